@@ -1,0 +1,197 @@
+#include <windows.h>
+
+#include "core/app.h"
+#include "core/contract.h"
+#include "core/main_window.h"
+#include "core/settings.h"
+#include "decoders/decoder_table.h"
+#include "keys/key_map.h"
+#include "players/player_control.h"
+#include "remote/remote.h"
+
+int hiddenInTray;
+int videoRefreshCountdown;
+int fastMediaCountdown;
+
+static ControlEntry mainRows[] = {
+    {"STATIC", 0, 10, 12, 100, 16, "Decoder:", WS_VISIBLE, 0},
+    {"STATIC", 0, 10, 36, 100, 16, "Player:", WS_VISIBLE, 0},
+    {"COMBOBOX", ID_DECODER_COMBO, 70, 8, 229, 160, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+    {"COMBOBOX", ID_PLAYER_COMBO, 70, 32, 229, 160, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+    {"TABSHEET", ID_TABSHEET, 0, 60, 310, 268, 0, WS_VISIBLE, TabList},
+};
+
+PageTable MainPage = {sizeof mainRows / sizeof mainRows[0], MainPageProc, mainRows};
+
+/* Pages are filled in as they are built; a null page shows an empty tab. */
+TabEntry TabList[] = {
+    {"Program", 0},
+    {"Remote", 0},
+    {"Display", 0},
+    {"Video", 0},
+    {"About", 0},
+    {0, 0},
+};
+
+static void Restore(HWND window)
+{
+    ShowWindow(window, SW_RESTORE);
+}
+
+/* Starts timer id with 500 ms unless it runs, and sets its countdown to 2. */
+static void Debounce(HWND window, UINT id, int *countdown)
+{
+    if (*countdown == 0)
+        SetTimer(window, id, 500, 0);
+    *countdown = 2;
+}
+
+static void ToggleKeyboard(HWND window)
+{
+    KeyboardEnable ^= 1;
+    SetWindowLongA(window, SLOT_KEYBOARD, KeyboardEnable);
+    HWND tabsheet = GetDlgItem(window, ID_TABSHEET);
+    if (tabsheet && SendMessageA(tabsheet, MSG_GET_SELECTION, 0, 0) == TAB_REMOTE) {
+        HWND page = GetDlgItem(tabsheet, TAB_REMOTE);
+        if (page)
+            SendMessageA(page, WM_SHOWWINDOW, 1, 0);
+    }
+}
+
+static void ShowTrayMenu(HWND window)
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    AppendMenuA(menu, MF_STRING | (KeyboardEnable ? MF_CHECKED : MF_UNCHECKED),
+                CMD_ENABLE_KEYBOARD, "Enable keyboard");
+    AppendMenuA(menu, MF_SEPARATOR, 0, 0);
+    AppendMenuA(menu, MF_STRING, CMD_PROPERTIES, "Properties");
+    AppendMenuA(menu, MF_SEPARATOR, 0, 0);
+    AppendMenuA(menu, MF_STRING, CMD_EXIT, "Exit");
+    POINT at;
+    GetCursorPos(&at);
+    SetForegroundWindow(window);
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, window, 0);
+    PostMessageA(window, WM_USER, 0, 0);
+    DestroyMenu(menu);
+}
+
+static void OnTimer(HWND window, UINT id)
+{
+    int *countdown = id == TIMER_VIDEO_REFRESH ? &videoRefreshCountdown
+                   : id == TIMER_FAST_MEDIA    ? &fastMediaCountdown
+                                               : 0;
+    if (!countdown || *countdown <= 0)
+        return;
+    if (--*countdown != 0)
+        return;
+    KillTimer(window, id);
+    if (id == TIMER_FAST_MEDIA) {
+        HWND fast_media = (HWND)(LONG_PTR)GetWindowLongA(window, SLOT_FAST_MEDIA);
+        if (fast_media) {
+            DWORD_PTR ignored;
+            SendMessageTimeoutA(fast_media, FAST_MEDIA_KEY_MESSAGE, 0xFFFFFFFF, 0,
+                                SMTO_ABORTIFHUNG, 1000, &ignored);
+        }
+    }
+}
+
+static LRESULT OnCommand(HWND window, WPARAM wparam)
+{
+    int id = LOWORD(wparam);
+    int code = HIWORD(wparam);
+    if ((id == ID_DECODER_COMBO || id == ID_PLAYER_COMBO) && code == CBN_SELCHANGE) {
+        int row = (int)SendDlgItemMessageA(window, id, CB_GETCURSEL, 0, 0);
+        if (row == CB_ERR)
+            return 0;
+        if (id == ID_DECODER_COMBO) {
+            CloseDecoder();
+            SelectDecoder(row, 0);
+        } else {
+            SelectPlayer(row);
+        }
+        return 0;
+    }
+    switch (id) {
+    case CMD_PROPERTIES:
+        Restore(window);
+        hiddenInTray = 0;
+        break;
+    case CMD_ENABLE_KEYBOARD:
+        ToggleKeyboard(window);
+        break;
+    case CMD_EXIT:
+        QuitProgram();
+        break;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE:
+        for (int i = 0; i < DECODER_COUNT; ++i)
+            SendDlgItemMessageA(window, ID_DECODER_COMBO, CB_ADDSTRING, 0,
+                                (LPARAM)DecoderName(i));
+        break;
+    case WM_DESTROY:
+        QuitProgram();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wparam) == WA_ACTIVE && HIWORD(wparam) != 0)
+            Restore(window);
+        return 0;
+    case WM_ENABLE:
+        return 0;
+    case WM_ENDSESSION:
+        if (wparam)
+            QuitProgram();
+        return 0;
+    case WM_COMMAND:
+        return OnCommand(window, wparam);
+    case WM_SYSCOMMAND:
+        if (LOWORD(wparam) == SC_MINIMIZE) {
+            ShowWindow(window, SW_HIDE);
+            hiddenInTray = 1;
+            return 0;
+        }
+        if (LOWORD(wparam) == SC_RESTORE) {
+            Restore(window);
+            hiddenInTray = 0;
+            return 0;
+        }
+        break;
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+        EnableMenuItem((HMENU)wparam, SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
+        EnableMenuItem((HMENU)wparam, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+        return 0;
+    case WM_TIMER:
+        OnTimer(window, (UINT)wparam);
+        return 0;
+    case MSG_TRAY_NOTIFY:
+        if (lparam == WM_LBUTTONDOWN)
+            Restore(window);
+        else if (lparam == WM_RBUTTONDOWN && hiddenInTray)
+            ShowTrayMenu(window);
+        return 0;
+    case MSG_KEYBOARD_KEY:
+        if (KeyboardEnable)
+            DispatchKey((int)((lparam >> 16) & 0x1FF), KEY_SOURCE_KEYBOARD);
+        return 0;
+    case MSG_PLAYER_STATE:
+        if (AutoRefresh)
+            Debounce(window, TIMER_VIDEO_REFRESH, &videoRefreshCountdown);
+        return 0;
+    case MSG_REMOTE_KEY:
+        DispatchKey((int)wparam, RemoteType + 1);
+        if (RemoteType == REMOTE_FAST_MEDIA)
+            Debounce(window, TIMER_FAST_MEDIA, &fastMediaCountdown);
+        return 0;
+    case MSG_PLAYER_STATUS:
+        return 0;
+    }
+    return DefaultPageProc(window, message, wparam, lparam);
+}

@@ -1,0 +1,170 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <string.h>
+
+#include "core/app.h"
+#include "core/contract.h"
+#include "core/hooks.h"
+#include "core/main_window.h"
+#include "core/path_rules.h"
+#include "core/settings.h"
+#include "decoders/decoder_table.h"
+#include "keys/key_map.h"
+#include "players/player_control.h"
+#include "remote/remote.h"
+#include "ui/page.h"
+
+/* Seconds of start-up delay by StartupDelay. Values outside the table give
+ * no delay. */
+static const int startupDelaySeconds[] = {0, 5, 10, 15, 20, 30, 60};
+
+enum { SPLASH_QUIT = 2, SPLASH_START = 4, SPLASH_WIDTH = 386, SPLASH_HEIGHT = 200 };
+
+static int splashOutcome;
+
+static LRESULT CALLBACK SplashPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wparam) == SPLASH_START) {
+            splashOutcome = 1;
+            DestroyWindow(window);
+        } else if (LOWORD(wparam) == SPLASH_QUIT) {
+            DestroyWindow(window);
+        }
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(splashOutcome);
+        return 0;
+    }
+    return DefaultPageProc(window, message, wparam, lparam);
+}
+
+static ControlEntry splashRows[] = {
+    {"STATIC", 0, 0, 0, 0, 0, "LOGO", WS_VISIBLE | SS_BITMAP, 0},
+    {"BUTTON", SPLASH_QUIT, 10, 152, 100, 24, "Quit", WS_VISIBLE, 0},
+    {"BUTTON", SPLASH_START, 274, 152, 100, 24, "Start Program", WS_VISIBLE, 0},
+};
+PageTable SplashPage = {3, SplashPageProc, splashRows};
+
+static int RunMessageLoop(void)
+{
+    MSG msg;
+    while (GetMessageA(&msg, 0, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return (int)msg.wParam;
+}
+
+static int ShowStartWindow(HINSTANCE instance)
+{
+    RECT desktop;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    HWND splash = CreateWindowExA(0, "DIALOG", APP_CAPTION, WS_POPUP | WS_VISIBLE | WS_BORDER,
+                                  (desktop.right - SPLASH_WIDTH) / 2,
+                                  (desktop.bottom - SPLASH_HEIGHT) / 2, SPLASH_WIDTH,
+                                  SPLASH_HEIGHT, 0, 0, instance, &SplashPage);
+    if (!splash)
+        return 0;
+    return RunMessageLoop();
+}
+
+static int RegisterMainClass(HINSTANCE instance)
+{
+    WNDCLASSA wc;
+    if (!GetClassInfoA(instance, "DIALOG", &wc))
+        return 0;
+    wc.cbWndExtra = MAIN_WINDOW_EXTRA;
+    wc.lpszClassName = MAIN_WINDOW_CLASS;
+    wc.hInstance = instance;
+    return RegisterClassA(&wc) != 0;
+}
+
+/* Sets the working directory to the executable's folder and builds iniPath. */
+static void UseProgramFolder(void)
+{
+    char module[PATH_BUFFER_SIZE];
+    DWORD len = GetModuleFileNameA(0, module, sizeof module);
+    if (len == 0 || len >= sizeof module)
+        return;
+    int folder = FolderLength(module);
+    if (folder >= 0) {
+        char dir[PATH_BUFFER_SIZE];
+        memcpy(dir, module, (size_t)folder);
+        dir[folder] = 0;
+        SetCurrentDirectoryA(folder == 0 ? "\\" : dir);
+    }
+    if (!IniPathFromModule(module, iniPath, sizeof iniPath))
+        iniPath[0] = 0;
+}
+
+int RunMirabeam(HINSTANCE instance, const char *command_line)
+{
+    appInstance = instance;
+    const char *argument = CommandLineArgument(command_line ? command_line : "");
+    startupFlag = strcmp(argument, "startup") == 0;
+
+    HWND running = FindWindowA(MAIN_WINDOW_CLASS, 0);
+    if (*argument && !startupFlag) {
+        if (running)
+            PostMessageA(running, MSG_REMOTE_KEY, (WPARAM)ArgumentNumber(argument), 0);
+        return 0;
+    }
+    if (running) {
+        SetForegroundWindow(running);
+        return 0;
+    }
+
+    UseProgramFolder();
+
+    programIcon = LoadIconA(instance, "ICON");
+    InitCommonControls();
+    if (!RegisterToolkitClasses(instance, programIcon)) {
+        ErrorBox("Unable to register window classes");
+        return 0;
+    }
+
+    LoadSettings();
+    LoadKeyMaps();
+
+    if (startupFlag && StartupDelay >= 0 &&
+        StartupDelay < (int)(sizeof startupDelaySeconds / sizeof startupDelaySeconds[0]))
+        Sleep((DWORD)startupDelaySeconds[StartupDelay] * 1000);
+
+    if (SplashScreen && !ShowStartWindow(instance))
+        return 0;
+
+    if (!RegisterMainClass(instance)) {
+        ErrorBox("Unable to register main window class");
+        return 0;
+    }
+    mainWindow = CreateWindowExA(0, MAIN_WINDOW_CLASS, APP_CAPTION, WS_SYSMENU | WS_MINIMIZEBOX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, MAIN_WIDTH, MAIN_HEIGHT, 0, 0,
+                                 instance, &MainPage);
+    if (!mainWindow) {
+        ErrorBox("Unable to open main window");
+        return 0;
+    }
+
+    SelectDecoder(DetectDecoder ? -1 : PrefDecoder, PrefPlayer);
+
+    if (StartMinimized)
+        hiddenInTray = 1;
+    else
+        ShowWindow(mainWindow, SW_SHOWNORMAL);
+
+    AddTrayIcon(mainWindow, TRAY_ICON_ID, APP_CAPTION, programIcon);
+
+    if (!InstallHooks(instance, mainWindow))
+        ErrorBox("Unable to set message hook.\nSeveral functions will not work properly.");
+
+    OpenRemote(RemoteType, Port);
+
+    if (StartupPlayer)
+        StartPlayer();
+
+    int exit_code = RunMessageLoop();
+    ReleaseToolkitObjects();
+    return exit_code;
+}

@@ -1,0 +1,31 @@
+#include <windows.h>
+#include <shellapi.h>
+#include <string.h>
+
+#include "core/contract.h"
+#include "core/main_window.h"
+
+void AddTrayIcon(HWND window, UINT id, const char *tip, HICON icon)
+{
+    NOTIFYICONDATAA data;
+    memset(&data, 0, sizeof data);
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = id;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = MSG_TRAY_NOTIFY;
+    data.hIcon = icon;
+    if (tip)
+        lstrcpynA(data.szTip, tip, 64);
+    Shell_NotifyIconA(NIM_ADD, &data);
+}
+
+void RemoveTrayIcon(HWND window, UINT id)
+{
+    NOTIFYICONDATAA data;
+    memset(&data, 0, sizeof data);
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = id;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}

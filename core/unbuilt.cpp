@@ -1,0 +1,33 @@
+/* Entry points of subsystems still being written; each moves to its own
+ * folder as it lands, and this file goes away. */
+#include <windows.h>
+#include "core/hooks.h"
+#include "decoders/decoder_table.h"
+#include "keys/key_map.h"
+#include "players/player_control.h"
+#include "remote/remote.h"
+#include "ui/page.h"
+
+const char *DecoderName(int) { return ""; }
+void SelectDecoder(int, int) {}
+void CloseDecoder(void) {}
+int SelectPlayer(int) { return 0; }
+void StartPlayer(void) {}
+void StopPlayer(void) {}
+void ShutdownComputer(void) {}
+void LoadKeyMaps(void) {}
+int FindFunctionForKey(int, int) { return -1; }
+void StoreKeyAssignment(int, int, int) {}
+int AssignKey(int, int) { return 0; }
+void DispatchKey(int, int) {}
+int OpenRemote(int, int) { return 1; }
+void CloseRemote(int) {}
+const char *RemoteKeyName(int, int) { return ""; }
+int InstallHooks(HINSTANCE, HWND) { return 0; }
+void RemoveHooks(void) {}
+HFONT dialogFont;
+HFONT linkFont;
+HCURSOR handCursor;
+int RegisterToolkitClasses(HINSTANCE, HICON) { return 0; }
+void ReleaseToolkitObjects(void) {}
+LRESULT CALLBACK DefaultPageProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }

@@ -1,0 +1,12 @@
+/* Remote types: opening, closing and naming their keys. */
+#ifndef MIRABEAM_REMOTE_H
+#define MIRABEAM_REMOTE_H
+
+enum { REMOTE_TYPE_COUNT = 12, REMOTE_FAST_MEDIA = 5 };
+
+/* port: 0 disabled, n entry n-1 of the type's port list. 1 on success. */
+int OpenRemote(int type, int port);
+void CloseRemote(int type);
+const char *RemoteKeyName(int type, int code);
+
+#endif
