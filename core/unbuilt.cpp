@@ -25,9 +25,3 @@ void CloseRemote(int) {}
 const char *RemoteKeyName(int, int) { return ""; }
 int InstallHooks(HINSTANCE, HWND) { return 0; }
 void RemoveHooks(void) {}
-HFONT dialogFont;
-HFONT linkFont;
-HCURSOR handCursor;
-int RegisterToolkitClasses(HINSTANCE, HICON) { return 0; }
-void ReleaseToolkitObjects(void) {}
-LRESULT CALLBACK DefaultPageProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
