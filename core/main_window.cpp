@@ -8,6 +8,7 @@
 #include "keys/key_map.h"
 #include "players/player_control.h"
 #include "remote/remote.h"
+#include "ui/settings_pages.h"
 
 int hiddenInTray;
 int videoRefreshCountdown;
@@ -25,11 +26,11 @@ PageTable MainPage = {sizeof mainRows / sizeof mainRows[0], MainPageProc, mainRo
 
 /* Pages are filled in as they are built; a null page shows an empty tab. */
 TabEntry TabList[] = {
-    {"Program", 0},
+    {"Program", &ProgramPage},
     {"Remote", 0},
     {"Display", 0},
     {"Video", 0},
-    {"About", 0},
+    {"About", &AboutPage},
     {0, 0},
 };
 

@@ -1,0 +1,44 @@
+/* The About tab: version, home page link and the embedded manual. */
+#include <windows.h>
+#include <shellapi.h>
+
+#include "core/app.h"
+#include "core/settings.h"
+#include "ui/page.h"
+#include "ui/settings_pages.h"
+
+#ifndef MIRABEAM_HOMEPAGE
+#error "MIRABEAM_HOMEPAGE (the home page address) comes from the build settings"
+#endif
+
+static const char HomepageAddress[] = MIRABEAM_HOMEPAGE;
+
+static ControlEntry aboutRows[] = {
+    {"BUTTON", 0, 10, 10, 280, 220, "Mirabeam V1.73", WS_VISIBLE | BS_GROUPBOX, 0},
+    {"STATIC", 0, 20, 188, 64, 16, "Homepage:", WS_VISIBLE, 0},
+    {"HYPERLINK", 0, 84, 188, 160, 16, HomepageAddress, WS_VISIBLE, HomepageAddress},
+    {"HYPERLINK", 0, 84, 204, 80, 16, "Documentation", WS_VISIBLE, 0},
+    {"STATIC", 0, 240, 28, 0, 0, "ICON", WS_VISIBLE | SS_ICON, 0},
+};
+
+PageTable AboutPage = {sizeof aboutRows / sizeof aboutRows[0], AboutPageProc, aboutRows};
+
+/* Writes the manual to the temporary folder and hands it to the browser. */
+static void OpenManual(void)
+{
+    char *path = TempFilePath(MANUAL_FILE_NAME);
+    if (!path)
+        return;
+    if (!ExtractResource("HTM", path))
+        return;
+    ShellExecuteA(mainWindow, "open", path, 0, 0, 0);
+}
+
+LRESULT CALLBACK AboutPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_COMMAND) {
+        OpenManual();
+        return 0;
+    }
+    return DefaultPageProc(window, message, wparam, lparam);
+}

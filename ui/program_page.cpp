@@ -1,0 +1,125 @@
+/* The Program tab: start-up options and the system's Run entry. */
+#include <windows.h>
+#include <string.h>
+
+#include "core/settings.h"
+#include "ui/page.h"
+#include "ui/settings_pages.h"
+
+static const char *delayItems[] = {"0", "5", "10", "15", "20", "30", "60", 0};
+
+static ControlEntry programRows[] = {
+    {"BUTTON", 0, 10, 10, 280, 144, "Startup", WS_VISIBLE | BS_GROUPBOX, 0},
+    {"BUTTON", ID_SPLASH_SCREEN, 20, 28, 140, 16, "Splash Screen", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_START_MINIMIZED, 20, 48, 140, 16, "Start minimized", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_DETECT_DECODER, 20, 68, 140, 16, "Auto detect decoder", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_DETECT_PLAYER, 20, 88, 140, 16, "Auto detect player", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_RUN_AT_STARTUP, 20, 108, 140, 16, "Run at Windows startup", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"COMBOBOX", ID_STARTUP_DELAY, 164, 106, 40, 140, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, delayItems},
+    {"STATIC", ID_DELAY_LABEL, 210, 110, 76, 16, "seconds delay", WS_VISIBLE, 0},
+    {"BUTTON", ID_STARTUP_PLAYER, 20, 128, 140, 16, "Start player at startup", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", 0, 10, 170, 280, 64, "Settings", WS_VISIBLE | BS_GROUPBOX, 0},
+    {"BUTTON", ID_RESTART_PLAYER, 20, 188, 140, 16, "Restart player confirmation", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+};
+
+PageTable ProgramPage = {sizeof programRows / sizeof programRows[0], ProgramPageProc, programRows};
+
+/* Check boxes that mirror one setting each. */
+static const struct {
+    int id;
+    int *setting;
+} checkSettings[] = {
+    {ID_SPLASH_SCREEN, &SplashScreen},
+    {ID_START_MINIMIZED, &StartMinimized},
+    {ID_DETECT_DECODER, &DetectDecoder},
+    {ID_DETECT_PLAYER, &DetectPlayer},
+    {ID_STARTUP_PLAYER, &StartupPlayer},
+    {ID_RESTART_PLAYER, &RestartPlayer},
+};
+enum { CHECK_SETTING_COUNT = sizeof checkSettings / sizeof checkSettings[0] };
+
+static void ShowDelayControls(HWND page, int show)
+{
+    ShowWindow(GetDlgItem(page, ID_STARTUP_DELAY), show ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(page, ID_DELAY_LABEL), show ? SW_SHOW : SW_HIDE);
+}
+
+/* The Run value: the executable's short path and " startup". Refused (0)
+ * when the text would not fit the registry value buffer, since such a value
+ * could never be read back. */
+static int BuildRunCommand(char *out, size_t size)
+{
+    char full[PATH_BUFFER_SIZE];
+    DWORD len = GetModuleFileNameA(0, full, sizeof full);
+    if (len == 0 || len >= sizeof full)
+        return 0;
+    len = GetShortPathNameA(full, out, (DWORD)size);
+    if (len == 0 || len >= size)
+        return 0;
+    size_t tail = sizeof RUN_ARGUMENT;  /* with its terminating zero */
+    if (len + tail > size)
+        return 0;
+    memcpy(out + len, RUN_ARGUMENT, tail);
+    return 1;
+}
+
+static void OnRunAtStartup(HWND page, HWND box)
+{
+    if (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        char command[PATH_BUFFER_SIZE];
+        if (BuildRunCommand(command, sizeof command))
+            SetMachineValue(RUN_KEY_PATH, RUN_VALUE_NAME, command);
+        ShowDelayControls(page, 1);
+    } else {
+        DeleteMachineValue(RUN_KEY_PATH, RUN_VALUE_NAME);
+        ShowDelayControls(page, 0);
+    }
+}
+
+static void OnCreate(HWND page)
+{
+    CheckDlgButton(page, ID_SPLASH_SCREEN, SplashScreen ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, ID_START_MINIMIZED, StartMinimized ? BST_CHECKED : BST_UNCHECKED);
+    if (GetMachineValue(RUN_KEY_PATH, RUN_VALUE_NAME))
+        CheckDlgButton(page, ID_RUN_AT_STARTUP, BST_CHECKED);
+    else
+        ShowDelayControls(page, 0);
+    SendDlgItemMessageA(page, ID_STARTUP_DELAY, CB_SETCURSEL, (WPARAM)StartupDelay, 0);
+    CheckDlgButton(page, ID_STARTUP_PLAYER, StartupPlayer ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, ID_DETECT_DECODER, DetectDecoder ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, ID_DETECT_PLAYER, DetectPlayer ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, ID_RESTART_PLAYER, RestartPlayer ? BST_CHECKED : BST_UNCHECKED);
+}
+
+static void OnCommand(HWND page, int id)
+{
+    HWND control = GetDlgItem(page, id);
+    if (!control)
+        return;
+    for (int i = 0; i < CHECK_SETTING_COUNT; ++i)
+        if (checkSettings[i].id == id) {
+            *checkSettings[i].setting =
+                SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+            return;
+        }
+    if (id == ID_RUN_AT_STARTUP) {
+        OnRunAtStartup(page, control);
+    } else if (id == ID_STARTUP_DELAY) {
+        LRESULT row = SendMessageA(control, CB_GETCURSEL, 0, 0);
+        if (row != CB_ERR)  /* an empty box keeps the stored delay */
+            StartupDelay = (int)row;
+    }
+}
+
+LRESULT CALLBACK ProgramPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE:
+        OnCreate(window);
+        return 0;
+    case WM_COMMAND:
+        OnCommand(window, LOWORD(wparam));
+        return 0;
+    }
+    return DefaultPageProc(window, message, wparam, lparam);
+}
