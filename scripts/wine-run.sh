@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# Runs one Windows test executable under Wine (the CTest emulator).
+exec wine "$@"

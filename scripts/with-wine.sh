@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs a command inside a fresh Wine prefix with its own persistent wineserver,
+# a virtual display (Xvfb) and the null-modem cables, and cleans all of it up.
+# Usage: scripts/with-wine.sh COMMAND [ARGS...]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+
+export WINEPREFIX=$(mktemp -d /tmp/mirabeam-wine.XXXXXX)
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+export MIRABEAM_RUN_DIR=$WINEPREFIX/run
+mkdir -p "$MIRABEAM_RUN_DIR"
+
+pids=()
+cleanup() {
+    wineserver -k >/dev/null 2>&1
+    for p in "${pids[@]}"; do kill "$p" >/dev/null 2>&1; done
+    wait >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if [ -z "${MIRABEAM_USE_DISPLAY:-}" ]; then
+    fdfile="$MIRABEAM_RUN_DIR/display"
+    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$fdfile" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+    export DISPLAY=":$(head -n1 "$fdfile")"
+fi
+
+# Serial cables must exist before Wine maps the ports.
+if [ -x "$here/null-modem.sh" ]; then
+    . "$here/null-modem.sh"
+fi
+
+wineboot -i >/dev/null 2>&1
+wineserver -p
+if declare -F null_modem_map_ports >/dev/null; then null_modem_map_ports; fi
+
+"$@"

@@ -1,0 +1,316 @@
+#include "support/harness.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+static std::string UnixToWindows(const char *path)
+{
+    if (!path || !*path)
+        return "";
+    if (path[0] != '/')
+        return path;
+    std::string out = "Z:";
+    for (const char *p = path; *p; ++p)
+        out += *p == '/' ? '\\' : *p;
+    return out;
+}
+
+std::string BuiltProgramPath() { return UnixToWindows(getenv("MIRABEAM_EXE")); }
+std::string SupportDir() { return UnixToWindows(getenv("MIRABEAM_SUPPORT_DIR")); }
+
+static void RemoveTree(const std::string &dir)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string full = dir + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(full);
+            } else {
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(full.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+ScratchDir::ScratchDir()
+{
+    static int counter;
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    char name[MAX_PATH + 64];
+    snprintf(name, sizeof name, "%smbtest-%lu-%d-%lu", temp, GetCurrentProcessId(), ++counter,
+             GetTickCount());
+    CreateDirectoryA(name, 0);
+    path_ = name;
+}
+
+ScratchDir::~ScratchDir() { RemoveTree(path_); }
+
+void ScratchDir::write(const char *name, const std::string &content) const
+{
+    FILE *f = fopen(file(name).c_str(), "wb");
+    if (f) {
+        fwrite(content.data(), 1, content.size(), f);
+        fclose(f);
+    }
+}
+
+std::string ScratchDir::read(const char *name) const
+{
+    std::string out;
+    FILE *f = fopen(file(name).c_str(), "rb");
+    if (!f)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
+    fclose(f);
+    return out;
+}
+
+HANDLE StartProcess(const std::string &exe, const std::string &args, DWORD *pid)
+{
+    std::string command = "\"" + exe + "\"";
+    if (!args.empty())
+        command += " " + args;
+    STARTUPINFOA si;
+    ZeroMemory(&si, sizeof si);
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    std::string writable = command;
+    if (!CreateProcessA(exe.c_str(), &writable[0], 0, 0, FALSE, 0, 0, 0, &si, &pi))
+        return 0;
+    CloseHandle(pi.hThread);
+    if (pid)
+        *pid = pi.dwProcessId;
+    return pi.hProcess;
+}
+
+int WaitExit(HANDLE process, int timeout_ms)
+{
+    if (!process)
+        return -1;
+    bool ended = WaitFor([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; },
+                         timeout_ms);
+    if (!ended)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return (int)code;
+}
+
+struct WindowSearch {
+    DWORD pid;
+    const char *window_class;
+    const char *title;
+    HWND found;
+};
+
+static BOOL CALLBACK MatchWindow(HWND window, LPARAM data)
+{
+    WindowSearch *search = (WindowSearch *)data;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (search->pid && owner != search->pid)
+        return TRUE;
+    char text[256];
+    if (search->window_class) {
+        GetClassNameA(window, text, sizeof text);
+        if (lstrcmpA(text, search->window_class) != 0)
+            return TRUE;
+    }
+    if (search->title) {
+        GetWindowTextA(window, text, sizeof text);
+        if (lstrcmpA(text, search->title) != 0)
+            return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
+static HWND FindTopLevel(DWORD pid, const char *window_class, const char *title)
+{
+    WindowSearch search = {pid, window_class, title, 0};
+    EnumWindows(MatchWindow, (LPARAM)&search);
+    return search.found;
+}
+
+HWND FindMainWindow(DWORD pid) { return FindTopLevel(pid, "Tabs", 0); }
+
+HWND FindMessageBox(DWORD pid) { return FindTopLevel(pid, "#32770", "Mirabeam"); }
+
+std::string MessageBoxText(HWND box)
+{
+    char text[1024] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+void AnswerMessageBox(HWND box, int button)
+{
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(box, button));
+}
+
+std::string ExpectMessageBox(DWORD pid, int button, int timeout_ms)
+{
+    HWND box = 0;
+    if (!WaitFor([&] { return (box = FindMessageBox(pid)) != 0; }, timeout_ms))
+        return "";
+    /* The text control may be filled just after the box appears. */
+    std::string text;
+    WaitFor([&] { return !(text = MessageBoxText(box)).empty(); }, 1000);
+    AnswerMessageBox(box, button);
+    WaitFor([&] { return !IsWindow(box); }, 2000);
+    return text;
+}
+
+Mirabeam::Mirabeam(const std::string &ini) : process_(0), pid_(0), window_(0)
+{
+    CopyFileA(BuiltProgramPath().c_str(), exePath().c_str(), FALSE);
+    if (!ini.empty())
+        dir_.write("MIRABEAM.INI", ini);
+}
+
+Mirabeam::~Mirabeam()
+{
+    if (process_ && WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+        HWND window = FindMainWindow(pid_);
+        if (window)
+            PostMessageA(window, WM_COMMAND, 112, 0);
+        WaitFor([&] {
+            HWND box = FindMessageBox(pid_);
+            if (box)
+                AnswerMessageBox(box, IDOK);
+            return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+        }, 5000);
+        if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, 5000);
+        }
+    }
+    if (process_)
+        CloseHandle(process_);
+}
+
+bool Mirabeam::launch(const std::string &args)
+{
+    process_ = StartProcess(exePath(), args, &pid_);
+    return process_ != 0;
+}
+
+bool Mirabeam::waitWindow(int timeout_ms)
+{
+    return WaitFor([&] { return (window_ = FindMainWindow(pid_)) != 0; }, timeout_ms);
+}
+
+bool Mirabeam::start(const std::string &args, int timeout_ms)
+{
+    return launch(args) && waitWindow(timeout_ms);
+}
+
+int Mirabeam::runSecond(const std::string &args, int timeout_ms)
+{
+    HANDLE second = StartProcess(exePath(), args);
+    int code = WaitExit(second, timeout_ms);
+    if (second)
+        CloseHandle(second);
+    return code;
+}
+
+int Mirabeam::exitNormally(int timeout_ms)
+{
+    PostMessageA(window_, WM_COMMAND, 112, 0);
+    return WaitExit(process_, timeout_ms);
+}
+
+HWND Mirabeam::page() const
+{
+    HWND tabsheet = GetDlgItem(window_, 10);
+    if (!tabsheet)
+        return 0;
+    LRESULT current = SendMessageA(tabsheet, 1028, 0, 0);
+    return GetDlgItem(tabsheet, (int)current);
+}
+
+HWND Mirabeam::control(int id) const
+{
+    HWND found = GetDlgItem(window_, id);
+    if (!found) {
+        HWND shown = page();
+        if (shown)
+            found = GetDlgItem(shown, id);
+    }
+    return found;
+}
+
+static HKEY CreateKey(HKEY root, const char *key)
+{
+    HKEY handle = 0;
+    RegCreateKeyExA(root, key, 0, 0, 0, KEY_ALL_ACCESS, 0, &handle, 0);
+    return handle;
+}
+
+void SetRegString(HKEY root, const char *key, const char *name, const char *value)
+{
+    HKEY handle = CreateKey(root, key);
+    if (handle) {
+        RegSetValueExA(handle, name, 0, REG_SZ, (const BYTE *)value, (DWORD)lstrlenA(value) + 1);
+        RegCloseKey(handle);
+    }
+}
+
+void SetRegDword(HKEY root, const char *key, const char *name, DWORD value)
+{
+    HKEY handle = CreateKey(root, key);
+    if (handle) {
+        RegSetValueExA(handle, name, 0, REG_DWORD, (const BYTE *)&value, sizeof value);
+        RegCloseKey(handle);
+    }
+}
+
+std::string GetRegString(HKEY root, const char *key, const char *name, bool *found)
+{
+    if (found)
+        *found = false;
+    HKEY handle;
+    if (RegOpenKeyExA(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return "";
+    char data[2048];
+    DWORD size = sizeof data - 1;
+    DWORD type = 0;
+    LONG rc = RegQueryValueExA(handle, name, 0, &type, (BYTE *)data, &size);
+    RegCloseKey(handle);
+    if (rc != ERROR_SUCCESS)
+        return "";
+    if (found)
+        *found = true;
+    data[size] = 0;
+    return std::string(data);
+}
+
+static void DeleteTree(HKEY root, const std::string &key)
+{
+    HKEY handle;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_ALL_ACCESS, &handle) != ERROR_SUCCESS)
+        return;
+    char child[256];
+    for (;;) {
+        DWORD size = sizeof child;
+        if (RegEnumKeyExA(handle, 0, child, &size, 0, 0, 0, 0) != ERROR_SUCCESS)
+            break;
+        DeleteTree(handle, child);
+    }
+    RegCloseKey(handle);
+    RegDeleteKeyA(root, key.c_str());
+}
+
+void DeleteRegTree(HKEY root, const char *key) { DeleteTree(root, key); }

@@ -1,0 +1,100 @@
+/* Helpers for whole-program tests: a private copy of mirabeam.exe in its own
+ * folder, started as its own process, driven and ended like a user would. */
+#ifndef MIRABEAM_TEST_HARNESS_H
+#define MIRABEAM_TEST_HARNESS_H
+
+#include <windows.h>
+#include <string>
+
+/* Full Windows path of the built mirabeam.exe (from MIRABEAM_EXE). */
+std::string BuiltProgramPath();
+/* Folder holding the test support programs (stand-ins), from MIRABEAM_SUPPORT_DIR. */
+std::string SupportDir();
+
+/* A fresh folder under the temporary folder; removed with its files by the destructor. */
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string &path() const { return path_; }
+    std::string file(const char *name) const { return path_ + "\\" + name; }
+    void write(const char *name, const std::string &content) const;
+    std::string read(const char *name) const;
+
+private:
+    std::string path_;
+};
+
+/* Polls cond every 10 ms until it holds or timeout_ms passes. */
+template <class F> bool WaitFor(F cond, int timeout_ms = 5000)
+{
+    for (int waited = 0;; waited += 10) {
+        if (cond())
+            return true;
+        if (waited >= timeout_ms)
+            return false;
+        MSG msg;
+        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(10);
+    }
+}
+
+/* Starts a program and returns its process handle (or null). */
+HANDLE StartProcess(const std::string &exe, const std::string &args, DWORD *pid = 0);
+/* Waits for a process to end; returns its exit code or -1 on timeout. */
+int WaitExit(HANDLE process, int timeout_ms = 5000);
+
+/* mirabeam.exe copied into a scratch folder, so that its INI file is its own. */
+class Mirabeam {
+public:
+    /* ini: contents of MIRABEAM.INI written beside the copy before start ("" = none). */
+    explicit Mirabeam(const std::string &ini = "");
+    ~Mirabeam();  /* ends the program if it still runs, answering its boxes */
+
+    /* Starts it with args; returns once its main window exists (or false). */
+    bool start(const std::string &args = "", int timeout_ms = 10000);
+    /* Starts it with args without waiting for anything. */
+    bool launch(const std::string &args = "");
+    /* Waits for the main window of the launched process. */
+    bool waitWindow(int timeout_ms = 10000);
+    /* Starts a second instance with args and returns its exit code. */
+    int runSecond(const std::string &args, int timeout_ms = 10000);
+    /* Chooses "Exit" from the tray menu's command and waits for the end. */
+    int exitNormally(int timeout_ms = 10000);
+
+    HWND window() const { return window_; }
+    HANDLE process() const { return process_; }
+    DWORD pid() const { return pid_; }
+    const ScratchDir &dir() const { return dir_; }
+    std::string iniPath() const { return dir_.file("MIRABEAM.INI"); }
+    std::string exePath() const { return dir_.file("MIRABEAM.EXE"); }
+    /* A control of the main window, or of the tab page shown. */
+    HWND control(int id) const;
+    HWND page() const;  /* the current page window inside the tab sheet */
+
+private:
+    ScratchDir dir_;
+    HANDLE process_;
+    DWORD pid_;
+    HWND window_;
+};
+
+/* Top-level window of class "Tabs" owned by pid, or null. */
+HWND FindMainWindow(DWORD pid);
+
+/* Message boxes captioned "Mirabeam" of process pid (0 = any). */
+HWND FindMessageBox(DWORD pid = 0);
+std::string MessageBoxText(HWND box);
+/* Presses the box's button: IDOK, IDYES or IDNO. */
+void AnswerMessageBox(HWND box, int button);
+/* Waits for a box, returns its text and answers it; "" when none came. */
+std::string ExpectMessageBox(DWORD pid, int button, int timeout_ms = 5000);
+
+/* Registry helpers for test set-up; keys are created as needed. */
+void SetRegString(HKEY root, const char *key, const char *name, const char *value);
+void SetRegDword(HKEY root, const char *key, const char *name, DWORD value);
+std::string GetRegString(HKEY root, const char *key, const char *name, bool *found = 0);
+void DeleteRegTree(HKEY root, const char *key);
+
+#endif

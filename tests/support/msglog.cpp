@@ -1,0 +1,91 @@
+#include "support/msglog.h"
+
+#include <stdio.h>
+#include <windows.h>
+
+void AppendMessageLog(const char *log_path, const char *window, unsigned message,
+                      unsigned long wparam, unsigned long lparam)
+{
+    if (!log_path || !*log_path)
+        return;
+    char line[256];
+    int n = snprintf(line, sizeof line, "%s %x %lx %lx\n", window, message, wparam, lparam);
+    if (n <= 0 || n >= (int)sizeof line)
+        return;
+    /* Opened per record so that the reader sees every line at once; several
+     * windows of one stand-in may log, so retry briefly on sharing errors. */
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        HANDLE file = CreateFileA(log_path, FILE_APPEND_DATA, FILE_SHARE_READ, 0, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, 0);
+        if (file != INVALID_HANDLE_VALUE) {
+            DWORD written;
+            WriteFile(file, line, (DWORD)n, &written, 0);
+            CloseHandle(file);
+            return;
+        }
+        Sleep(2);
+    }
+}
+
+MessageSequence ReadMessageLog(const std::string &log_path)
+{
+    MessageSequence seq;
+    FILE *f = fopen(log_path.c_str(), "r");
+    if (!f)
+        return seq;
+    char window[128];
+    unsigned message;
+    unsigned long wparam, lparam;
+    while (fscanf(f, "%127s %x %lx %lx", window, &message, &wparam, &lparam) == 4)
+        seq.push_back(LoggedMessage{window, message, wparam, lparam});
+    fclose(f);
+    return seq;
+}
+
+MessageSequence FilterMessages(const MessageSequence &all, const std::vector<unsigned> &messages)
+{
+    if (messages.empty())
+        return all;
+    MessageSequence out;
+    for (const LoggedMessage &m : all)
+        for (unsigned wanted : messages)
+            if (m.message == wanted) {
+                out.push_back(m);
+                break;
+            }
+    return out;
+}
+
+static std::string FormatOne(const LoggedMessage &m)
+{
+    char text[200];
+    snprintf(text, sizeof text, "%s %04x %08lx %08lx", m.window.c_str(), m.message, m.wparam,
+             m.lparam);
+    return text;
+}
+
+std::string FormatSequence(const MessageSequence &seq)
+{
+    std::string out;
+    for (const LoggedMessage &m : seq)
+        out += "  " + FormatOne(m) + "\n";
+    return out.empty() ? "  (none)\n" : out;
+}
+
+bool SameSequence(const MessageSequence &expected, const MessageSequence &got, std::string *report)
+{
+    bool same = expected.size() == got.size();
+    for (size_t i = 0; same && i < expected.size(); ++i)
+        same = expected[i].window == got[i].window && expected[i].message == got[i].message &&
+               expected[i].wparam == got[i].wparam && expected[i].lparam == got[i].lparam;
+    if (!same && report) {
+        *report = "message sequences differ\n";
+        size_t n = expected.size() > got.size() ? expected.size() : got.size();
+        for (size_t i = 0; i < n; ++i) {
+            std::string e = i < expected.size() ? FormatOne(expected[i]) : "-";
+            std::string g = i < got.size() ? FormatOne(got[i]) : "-";
+            *report += (e == g ? "   " : " ! ") + std::string("expected ") + e + "   got " + g + "\n";
+        }
+    }
+    return same;
+}

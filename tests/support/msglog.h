@@ -1,0 +1,41 @@
+/* Message log of stand-in windows, compared the way Wine's conformance tests
+ * compare message sequences: expected and received are printed on mismatch.
+ *
+ * A stand-in program appends one line per received message to a log file:
+ *   "<window tag> <message hex> <wParam hex> <lParam hex>\n"
+ * and the test reads the file back. */
+#ifndef MIRABEAM_TEST_MSGLOG_H
+#define MIRABEAM_TEST_MSGLOG_H
+
+#include <string>
+#include <vector>
+
+struct LoggedMessage {
+    std::string window;  /* tag of the receiving window, e.g. "main" or "button:1003" */
+    unsigned message;
+    unsigned long wparam;
+    unsigned long lparam;
+};
+
+typedef std::vector<LoggedMessage> MessageSequence;
+
+/* Writer side, used inside stand-ins: appends one record (opens, writes, closes). */
+void AppendMessageLog(const char *log_path, const char *window, unsigned message,
+                      unsigned long wparam, unsigned long lparam);
+
+/* Reader side. */
+MessageSequence ReadMessageLog(const std::string &log_path);
+/* Only the records whose message is one of those given (empty = all). */
+MessageSequence FilterMessages(const MessageSequence &all, const std::vector<unsigned> &messages);
+std::string FormatSequence(const MessageSequence &seq);
+/* True when equal; else fills *report with both sequences side by side. */
+bool SameSequence(const MessageSequence &expected, const MessageSequence &got, std::string *report);
+
+/* gtest helper: EXPECT_TRUE(SequenceMatches(expected, got)) prints both on failure. */
+#define EXPECT_SEQUENCE(expected, got)                                   \
+    do {                                                                 \
+        std::string report_;                                             \
+        EXPECT_TRUE(SameSequence((expected), (got), &report_)) << report_; \
+    } while (0)
+
+#endif
