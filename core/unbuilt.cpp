@@ -8,18 +8,6 @@
 #include "remote/remote.h"
 #include "ui/page.h"
 
-const char *DecoderName(int) { return ""; }
-void SelectDecoder(int, int) {}
-void CloseDecoder(void) {}
-int SelectPlayer(int) { return 0; }
-void StartPlayer(void) {}
-void StopPlayer(void) {}
-void ShutdownComputer(void) {}
-void LoadKeyMaps(void) {}
-int FindFunctionForKey(int, int) { return -1; }
-void StoreKeyAssignment(int, int, int) {}
-int AssignKey(int, int) { return 0; }
-void DispatchKey(int, int) {}
 int OpenRemote(int, int) { return 1; }
 void CloseRemote(int) {}
 const char *RemoteKeyName(int, int) { return ""; }

@@ -5,6 +5,14 @@
 /* KeySource: 0 keyboard, t + 1 remote type t. */
 enum { KEY_SOURCE_KEYBOARD = 0, KEY_SOURCE_COUNT = 13 };
 
+/* Title of the window whose existence puts DispatchKey in assign mode. */
+#define ASSIGN_KEY_WINDOW_TITLE "Assign Remote Key"
+
+/* Function of SelectedPlayer that the Assign Remote Key window assigns a key
+ * to; set by the Remote page. -1 (or any number the player does not have)
+ * assigns nothing. */
+extern int AssigningFunction;
+
 void LoadKeyMaps(void);
 int FindFunctionForKey(int code, int source);
 void StoreKeyAssignment(int function, int source, int code);

@@ -1,0 +1,108 @@
+/* The key maps of all players, their INI form, and key assignment. */
+#include <windows.h>
+#include <stdio.h>
+
+#include "core/app.h"
+#include "core/settings.h"
+#include "keys/key_map.h"
+#include "players/catalogue.h"
+
+int AssigningFunction = -1;
+
+static int assignGuard;
+
+/* INI key of function f of player with source: "<function name>_<source>". */
+static int BuildKeyName(int player, int f, int source, char *out, size_t size)
+{
+    int len = snprintf(out, size, "%s_%d", FunctionName(player, f), source);
+    return len > 0 && len < (int)size;
+}
+
+static int ValidSource(int source)
+{
+    return source >= 0 && source < KEY_SOURCE_COUNT;
+}
+
+void LoadKeyMaps(void)
+{
+    for (int player = 0; player < PLAYER_COUNT; ++player) {
+        const PlayerEntry &entry = PlayerCatalogue[player];
+        for (int f = 0; f < entry.function_count; ++f)
+            for (int source = 0; source < KEY_SOURCE_COUNT; ++source) {
+                char key[96];
+                int code = -1;
+                if (BuildKeyName(player, f, source, key, sizeof key))
+                    code = (int)GetPrivateProfileIntA(entry.name, key, -1, iniPath);
+                /* Negative values of an edited file are no key at all. */
+                entry.key_map[f][source] = code < 0 ? -1 : code;
+            }
+    }
+}
+
+int FindFunctionForKey(int code, int source)
+{
+    if (code < 0 || !ValidSource(source))
+        return -1;
+    const PlayerEntry &entry = PlayerCatalogue[SelectedPlayer];
+    for (int f = 0; f < entry.function_count; ++f)
+        if (entry.key_map[f][source] == code)
+            return f;
+    return -1;
+}
+
+void StoreKeyAssignment(int function, int source, int code)
+{
+    const PlayerEntry &entry = PlayerCatalogue[SelectedPlayer];
+    if (function < 0 || function >= entry.function_count || !ValidSource(source))
+        return;
+    if (code < 0)
+        code = -1;
+    char key[96];
+    if (BuildKeyName(SelectedPlayer, function, source, key, sizeof key)) {
+        if (code == -1)
+            WritePrivateProfileStringA(entry.name, key, 0, iniPath);
+        else
+            WriteIniInt(entry.name, key, code);
+        /* Windows 9x caches profile writes; flush so the change is on disk. */
+        WritePrivateProfileStringA(0, 0, 0, iniPath);
+    }
+    entry.key_map[function][source] = code;
+}
+
+int AssignKey(int code, int source)
+{
+    if (assignGuard)
+        return 0;
+    assignGuard = 1;
+    int target = AssigningFunction;
+    int result = 0;
+    if (code >= 0 && ValidSource(source) && target >= 0 &&
+        target < PlayerCatalogue[SelectedPlayer].function_count) {
+        result = 1;
+        int holder = FindFunctionForKey(code, source);
+        if (holder >= 0 && holder != target) {
+            result = QuestionBox("This key is already assigned to \"%s\", reassign key to \"%s\"?",
+                                 FunctionName(SelectedPlayer, holder),
+                                 FunctionName(SelectedPlayer, target));
+            if (result)
+                StoreKeyAssignment(holder, source, -1);
+        }
+        if (result)
+            StoreKeyAssignment(target, source, code);
+    }
+    assignGuard = 0;
+    return result;
+}
+
+void DispatchKey(int code, int source)
+{
+    HWND assign_window = FindWindowA(0, ASSIGN_KEY_WINDOW_TITLE);
+    if (assign_window) {
+        if (AssignKey(code, source))
+            PostMessageA(assign_window, WM_CLOSE, 0, 0);
+        return;
+    }
+    int f = FindFunctionForKey(code, source);
+    if (f >= 0)
+        ExecuteFunction(f);
+}

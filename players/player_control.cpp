@@ -1,0 +1,188 @@
+/* Selecting the player, and starting, stopping and closing player programs. */
+#include <windows.h>
+#include <shellapi.h>
+#include <string.h>
+
+#include "core/app.h"
+#include "core/contract.h"
+#include "core/main_window.h"
+#include "core/settings.h"
+#include "decoders/decoder_table.h"
+#include "decoders/frame_rate_state.h"
+#include "players/catalogue.h"
+#include "players/player_control.h"
+#include "ui/page.h"
+
+enum { PLAYER_CLOSE_COMMAND = 0xF060 };
+
+static const int onlyNone[] = {PLAYER_NONE, -1};
+
+static const int *OfferedPlayers(void)
+{
+    return SelectedDecoder ? SelectedDecoder->players : onlyNone;
+}
+
+static int ListLength(const int *list)
+{
+    int n = 0;
+    while (list[n] >= 0)
+        ++n;
+    return n;
+}
+
+/* Makes position row of the offered list the selected player. */
+static void TakePlayer(const int *list, int row)
+{
+    int player = list[row];
+    SelectedPlayer = player;
+    if (mainWindow)
+        SetWindowLongA(mainWindow, SLOT_PLAYER, player);
+    PrefPlayer = row;
+    SendDlgItemMessageA(mainWindow, ID_PLAYER_COMBO, CB_SETCURSEL, (WPARAM)row, 0);
+    FrameRateSupport = 0;
+    FrameRateMode = 0;
+    const PlayerEntry &entry = PlayerCatalogue[player];
+    if (entry.on_selected)
+        entry.on_selected(&entry);
+    HWND tabsheet = GetDlgItem(mainWindow, ID_TABSHEET);
+    if (tabsheet)
+        SendMessageA(tabsheet, MSG_REFRESH, 0, 0);
+    void (*refresh_video)(void) = GeneralFunction[GENERAL_REFRESH_VIDEO].handler;
+    if (refresh_video)
+        refresh_video();
+}
+
+int SelectPlayer(int row)
+{
+    const int *list = OfferedPlayers();
+    int count = ListLength(list);
+    int taken = 0;
+    int requested_found = 1;
+    if (row == -1) {
+        for (int r = 1; r < count; ++r)
+            if (IsPlayerInstalled(list[r])) {
+                taken = r;
+                break;
+            }
+        requested_found = taken != 0;
+    } else if (row >= 0 && row < count && IsPlayerInstalled(list[row])) {
+        taken = row;
+    } else {
+        /* A position outside the list (an edited INI file) names no player. */
+        const char *name = row >= 0 && row < count ? PlayerCatalogue[list[row]].name : "";
+        ErrorBox("Unable to find player '%s'", name);
+        requested_found = 0;
+    }
+    TakePlayer(list, taken);
+    return requested_found;
+}
+
+void ClosePlayerWindow(HWND window, int index)
+{
+    UINT message = WM_CLOSE;
+    WPARAM wparam = 0;
+    if (index == PLAYER_PLAY_CENTER || index == PLAYER_ENTERTAINMENT_CENTER) {
+        message = WM_COMMAND;
+        wparam = PLAYER_CLOSE_COMMAND;
+    }
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(window, message, wparam, 0, SMTO_ABORTIFHUNG, PLAYER_CLOSE_TIMEOUT_MS,
+                        &ignored);
+}
+
+/* DVD Station is started as a process of its own, without the shell. */
+static void StartDvdStation(void)
+{
+    const char *found = FindPlayerExecutable("STATION.EXE");
+    if (!found)
+        return;
+    char path[PATH_BUFFER_SIZE];
+    char command[PATH_BUFFER_SIZE];
+    lstrcpynA(path, found, sizeof path);
+    lstrcpynA(command, found, sizeof command);
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (CreateProcessA(path, command, 0, 0, FALSE, 0, 0, 0, &startup, &process)) {
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+}
+
+void StartPlayer(void)
+{
+    if (FindPlayerWindow())
+        return;
+    if (SelectedPlayer == PLAYER_DVD_STATION) {
+        StartDvdStation();
+        return;
+    }
+    const char *executable = PlayerCatalogue[SelectedPlayer].executable;
+    if (!executable)
+        return;
+    const char *found = FindPlayerExecutable(executable);
+    if (!found)
+        return;
+    char path[PATH_BUFFER_SIZE];
+    char folder[PATH_BUFFER_SIZE];
+    lstrcpynA(path, found, sizeof path);
+    lstrcpynA(folder, found, sizeof folder);
+    char *slash = strrchr(folder, '\\');
+    if (slash)
+        *slash = 0;
+    ShellExecuteA(0, "open", path, 0, slash ? folder : 0, SW_SHOWNORMAL);
+}
+
+void StopPlayer(void)
+{
+    HWND window = FindPlayerWindow();
+    if (window)
+        ClosePlayerWindow(window, SelectedPlayer);
+}
+
+void ShutdownComputer(void)
+{
+    QuitProgram();
+    ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0);
+}
+
+/* First player of the offered list after "None" whose window exists. */
+static int FindOtherRunningPlayer(HWND *window)
+{
+    const int *list = OfferedPlayers();
+    for (int r = 1; list[r] >= 0; ++r) {
+        const PlayerEntry &entry = PlayerCatalogue[list[r]];
+        HWND found = FindWindowA(entry.window_class, entry.window_title);
+        if (found) {
+            *window = found;
+            return list[r];
+        }
+    }
+    return -1;
+}
+
+int StopPlayerForChange(const char *what)
+{
+    HWND window = FindPlayerWindow();
+    if (window) {
+        if (RestartPlayer &&
+            !QuestionBox("The DVD Player has to be stopped to\nchange the %s.\n\n"
+                         "Do you want to stop and restart the player now?",
+                         what))
+            return 2;
+        ClosePlayerWindow(window, SelectedPlayer);
+        Sleep(PLAYER_EXIT_WAIT_MS);
+        return 1;
+    }
+    int other = FindOtherRunningPlayer(&window);
+    if (other < 0)
+        return 0;
+    if (!QuestionBox("It may be impossible to change the %s,\nbecause another player is "
+                     "running.\n\nDo you want to stop this player and\nstart the selected player?",
+                     what))
+        return 0;
+    ClosePlayerWindow(window, other);
+    Sleep(PLAYER_EXIT_WAIT_MS);
+    return 1;
+}
