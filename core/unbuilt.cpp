@@ -11,5 +11,3 @@
 int OpenRemote(int, int) { return 1; }
 void CloseRemote(int) {}
 const char *RemoteKeyName(int, int) { return ""; }
-int InstallHooks(HINSTANCE, HWND) { return 0; }
-void RemoveHooks(void) {}
