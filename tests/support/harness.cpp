@@ -209,7 +209,13 @@ bool Mirabeam::launch(const std::string &args)
 
 bool Mirabeam::waitWindow(int timeout_ms)
 {
-    return WaitFor([&] { return (window_ = FindMainWindow(pid_)) != 0; }, timeout_ms);
+    /* Found while it is still being created is too early: wait for its last
+     * child and for the program to reach its message loop. */
+    if (!WaitFor([&] { return (window_ = FindMainWindow(pid_)) != 0 && GetDlgItem(window_, 10); },
+                 timeout_ms))
+        return false;
+    WaitForInputIdle(process_, (DWORD)timeout_ms);
+    return true;
 }
 
 bool Mirabeam::start(const std::string &args, int timeout_ms)
