@@ -8,6 +8,3 @@
 #include "remote/remote.h"
 #include "ui/page.h"
 
-int OpenRemote(int, int) { return 1; }
-void CloseRemote(int) {}
-const char *RemoteKeyName(int, int) { return ""; }

@@ -1,0 +1,177 @@
+#include "remote/remote_reader.h"
+
+#include <string.h>
+
+#include "core/app.h"
+#include "core/contract.h"
+
+CancelIoProc LookUpCancelIo(void)
+{
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel ? (CancelIoProc)GetProcAddress(kernel, "CancelIo") : 0;
+}
+
+CancelIoProc readerCancelIo = LookUpCancelIo();
+
+static ReaderJob readerJobs[READER_JOB_COUNT];
+
+/* How long the end of a read may take once it was cancelled. */
+enum { READ_END_WAIT_MS = 1000 };
+
+/* Ends a read still pending, before its buffer and event are let go:
+ * CancelIo where there is one, else (or if that does not end it) closing
+ * the port, which ends every request on it. */
+static void EndPendingRead(ReaderJob *job)
+{
+    if (!job->read_pending)
+        return;
+    DWORD count;
+    if (readerCancelIo && readerCancelIo(job->port) &&
+        WaitForSingleObject(job->read_event, READ_END_WAIT_MS) == WAIT_OBJECT_0) {
+        GetOverlappedResult(job->port, &job->overlapped, &count, FALSE);
+    } else {
+        CloseHandle(job->port);
+        job->port_closed = 1;
+        WaitForSingleObject(job->read_event, READ_END_WAIT_MS);
+    }
+    job->read_pending = 0;
+}
+
+enum { PASS_STOP = -1 };
+
+/* One read of the bytes the packet still needs. Returns the bytes read (0
+ * when the read failed) or PASS_STOP when the stop event came first. */
+static int ReadPass(ReaderJob *job)
+{
+    PacketFramer *framer = &job->framer;
+    ResetEvent(job->read_event);
+    memset(&job->overlapped, 0, sizeof job->overlapped);
+    job->overlapped.hEvent = job->read_event;
+    DWORD count = 0;
+    if (ReadFile(job->port, FramerSpace(framer), (DWORD)FramerWanted(framer), &count,
+                 &job->overlapped))
+        return (int)count;
+    if (GetLastError() != ERROR_IO_PENDING)
+        return 0;
+    job->read_pending = 1;
+    HANDLE events[2] = {job->read_event, job->stop_event};
+    DWORD woke = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+    if (woke == WAIT_OBJECT_0) {
+        job->read_pending = 0;
+        if (!GetOverlappedResult(job->port, &job->overlapped, &count, FALSE))
+            return 0;
+        return (int)count;
+    }
+    if (woke == WAIT_OBJECT_0 + 1)
+        return PASS_STOP;
+    EndPendingRead(job);
+    return 0;
+}
+
+/* Hands the handles back: to the closing thread, or, if it stopped waiting,
+ * closes them here. Nothing of the record is touched after this. */
+static void FinishJob(ReaderJob *job)
+{
+    if (InterlockedExchange((LONG *)&job->state, READER_ENDED) != READER_ABANDONED)
+        return;
+    if (!job->port_closed) {
+        EscapeCommFunction(job->port, CLRDTR);
+        EscapeCommFunction(job->port, CLRRTS);
+        CloseHandle(job->port);
+    }
+    CloseHandle(job->stop_event);
+    InterlockedExchange((LONG *)&job->state, READER_FREE);
+}
+
+static int StopSignalled(HANDLE stop_event, DWORD wait_ms)
+{
+    return WaitForSingleObject(stop_event, wait_ms) != WAIT_TIMEOUT;
+}
+
+DWORD WINAPI RemoteReaderThread(LPVOID argument)
+{
+    ReaderJob *job = (ReaderJob *)argument;
+    job->read_event = CreateEventA(0, TRUE, FALSE, 0);
+    if (!job->read_event) {
+        FinishJob(job);
+        return 0;
+    }
+    FramerStart(&job->framer, job->row->decode, job->row->packet_length);
+    DWORD retry_ms = 0;
+    /* Reads that complete at once never wait, so the stop event is also
+     * looked at before each one. */
+    while (!StopSignalled(job->stop_event, 0)) {
+        int count = ReadPass(job);
+        if (count == PASS_STOP)
+            break;
+        if (count > 0) {
+            retry_ms = 0;
+            int code = FramerTake(&job->framer, count, GetTickCount());
+            if (code >= 0)
+                PostMessageA(mainWindow, MSG_REMOTE_KEY, (WPARAM)code, 0);
+            continue;
+        }
+        /* Nothing came: a port that fails every read is retried later. */
+        retry_ms = retry_ms == 0 ? (DWORD)READ_RETRY_FIRST_MS : retry_ms * 2;
+        if (retry_ms > READ_RETRY_MAX_MS)
+            retry_ms = READ_RETRY_MAX_MS;
+        if (StopSignalled(job->stop_event, retry_ms))
+            break;
+    }
+    EndPendingRead(job);
+    CloseHandle(job->read_event);
+    FinishJob(job);
+    return 0;
+}
+
+int StartRemoteReader(RemoteEntry *row)
+{
+    ReaderJob *job = 0;
+    for (int i = 0; i < READER_JOB_COUNT && !job; ++i)
+        if (readerJobs[i].state == READER_FREE)
+            job = &readerJobs[i];
+    if (!job)
+        return 0;
+    memset(job, 0, sizeof *job);
+    job->row = row;
+    job->port = row->handle;
+    job->stop_event = row->stop_event;
+    job->state = READER_RUNNING;
+    DWORD thread_id;
+    HANDLE thread = CreateThread(0, 0, RemoteReaderThread, job, 0, &thread_id);
+    if (!thread) {
+        job->state = READER_FREE;
+        return 0;
+    }
+    row->thread = thread;
+    row->reader = job;
+    return 1;
+}
+
+int StopRemoteReader(RemoteEntry *row, int *exit_status_failed)
+{
+    ReaderJob *job = row->reader;
+    HANDLE thread = row->thread;
+    SetEvent(row->stop_event);
+    DWORD waited = WaitForSingleObject(thread, READER_STOP_FIRST_MS);
+    if (waited == WAIT_TIMEOUT)
+        waited = WaitForSingleObject(thread, READER_STOP_LIMIT_MS - READER_STOP_FIRST_MS);
+    DWORD status = 0;
+    *exit_status_failed = !GetExitCodeThread(thread, &status) || status == STILL_ACTIVE;
+    CloseHandle(thread);
+    row->thread = 0;
+    row->reader = 0;
+
+    int ended = waited == WAIT_OBJECT_0 ||
+                InterlockedExchange((LONG *)&job->state, READER_ABANDONED) == READER_ENDED;
+    if (!ended) {
+        /* The thread closes the port and the stop event when it ends. */
+        row->stop_event = 0;
+        return 0;
+    }
+    CloseHandle(row->stop_event);
+    row->stop_event = 0;
+    int port_open = !job->port_closed;
+    job->state = READER_FREE;
+    return port_open;
+}
