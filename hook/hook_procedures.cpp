@@ -69,6 +69,9 @@ static void OnCreativeSignal(HWND main_window, const MSG *msg)
         PostMessageA(main_window, MSG_PLAYER_STATE, 0, 0);
 }
 
+/* Signals and remote keys count when a thread takes them from its queue:
+ * many message loops peek at each message before they remove it, and a
+ * remote key forwarded twice would run its function twice. */
 static void OnQueuedMessage(HWND main_window, WPARAM removal, MSG *msg)
 {
     UINT message = msg->message;
@@ -79,11 +82,14 @@ static void OnQueuedMessage(HWND main_window, WPARAM removal, MSG *msg)
     if (message == FAST_MEDIA_KEY_MESSAGE) {
         LONG fast_media = Slot(main_window, SLOT_FAST_MEDIA);
         if (fast_media != 0 && msg->hwnd == (HWND)fast_media) {
-            PostMessageA(main_window, MSG_REMOTE_KEY, LOWORD(msg->wParam), 0);
+            if (removal == PM_REMOVE)
+                PostMessageA(main_window, MSG_REMOTE_KEY, LOWORD(msg->wParam), 0);
             msg->wParam |= 0xFFFF;
         }
         return;
     }
+    if (removal != PM_REMOVE)
+        return;
     if (message < REGISTERED_MESSAGE_FIRST || message > REGISTERED_MESSAGE_LAST)
         return;
     if (message == (UINT)Slot(main_window, SLOT_DVDSCR_SIGNAL))
