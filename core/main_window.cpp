@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "keys/key_map.h"
+#include "keys/remote_page.h"
 #include "players/player_control.h"
 #include "remote/remote.h"
 #include "ui/settings_pages.h"
@@ -27,7 +28,7 @@ PageTable MainPage = {sizeof mainRows / sizeof mainRows[0], MainPageProc, mainRo
 /* Pages are filled in as they are built; a null page shows an empty tab. */
 TabEntry TabList[] = {
     {"Program", &ProgramPage},
-    {"Remote", 0},
+    {"Remote", &RemotePage},
     {"Display", 0},
     {"Video", 0},
     {"About", &AboutPage},

@@ -1,0 +1,75 @@
+/* The Assign Remote Key window: while it exists, the next key from the
+ * keyboard or the remote becomes the key of the function being assigned
+ * (DispatchKey finds the window by its title). */
+#include <windows.h>
+#include <stdio.h>
+
+#include "core/app.h"
+#include "core/contract.h"
+#include "core/main_window.h"
+#include "core/settings.h"
+#include "keys/key_map.h"
+#include "keys/remote_page.h"
+#include "players/catalogue.h"
+
+enum { ASSIGN_WINDOW_WIDTH = 302, ASSIGN_WINDOW_HEIGHT = 100, PROMPT_BUFFER_SIZE = 512 };
+
+static ControlEntry assignRows[] = {
+    {"BUTTON", IDCANCEL, 120, 50, 60, 20, "Cancel", WS_VISIBLE, 0},
+    {"STATIC", ID_ASSIGN_PROMPT, 8, 10, 280, 32, "", WS_VISIBLE, 0},
+};
+
+PageTable AssignKeyPage = {sizeof assignRows / sizeof assignRows[0], AssignKeyPageProc, assignRows};
+
+HWND ShowAssignKeyWindow(int function)
+{
+    RECT main_rect;
+    if (!GetWindowRect(mainWindow, &main_rect))
+        main_rect.left = main_rect.top = 0;
+    HWND window = CreateWindowExA(0, "DIALOG", ASSIGN_KEY_WINDOW_TITLE,
+                                  WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                                  main_rect.left + 12, main_rect.top + 80, ASSIGN_WINDOW_WIDTH,
+                                  ASSIGN_WINDOW_HEIGHT, 0, 0, appInstance, &AssignKeyPage);
+    if (!window)
+        return 0;
+    char prompt[PROMPT_BUFFER_SIZE];
+    snprintf(prompt, sizeof prompt,
+             "Press the key on the keyboard or remote control you want to assign to the "
+             "function \"%s\"",
+             FunctionName(SelectedPlayer, function));
+    prompt[sizeof prompt - 1] = 0;
+    SetDlgItemTextA(window, ID_ASSIGN_PROMPT, prompt);
+    return window;
+}
+
+/* The Remote page, while it is the shown tab. */
+static HWND RemotePageWindow(void)
+{
+    HWND tabsheet = mainWindow ? GetDlgItem(mainWindow, ID_TABSHEET) : 0;
+    return tabsheet ? GetDlgItem(tabsheet, TAB_REMOTE) : 0;
+}
+
+LRESULT CALLBACK AssignKeyPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS;
+    case WM_KEYUP:
+        DispatchKey((int)((lparam >> 16) & 0x1FF), KEY_SOURCE_KEYBOARD);
+        return 0;
+    case WM_COMMAND:
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_DESTROY: {
+        AssigningFunction = -1;
+        SetWindowLongA(mainWindow, SLOT_KEYBOARD, KeyboardEnable);
+        HWND page = RemotePageWindow();
+        if (page)
+            RefreshKeyList(page);
+        EnableWindow(mainWindow, TRUE);
+        SetFocus(mainWindow);
+        break;
+    }
+    }
+    return DefaultPageProc(window, message, wparam, lparam);
+}

@@ -1,0 +1,236 @@
+/* The Remote tab: every function of the selected player with its keyboard
+ * and remote key, the remote type and port, and the keyboard switch. */
+#include <windows.h>
+#include <commctrl.h>
+#include <string.h>
+
+#include "core/app.h"
+#include "core/contract.h"
+#include "core/main_window.h"
+#include "core/settings.h"
+#include "keys/key_map.h"
+#include "keys/remote_page.h"
+#include "players/catalogue.h"
+#include "remote/remote.h"
+#include "remote/remote_table.h"
+
+static ControlEntry remoteRows[] = {
+    {"SysListView32", ID_KEY_LIST, 6, 4, 288, 160, 0,
+     WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0},
+    {"BUTTON", ID_ASSIGN_KEY, 214, 170, 80, 24, "Assign Key", WS_VISIBLE, 0},
+    {"BUTTON", ID_KEYBOARD_ENABLE, 6, 170, 160, 16, "Enable keyboard commands",
+     WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"COMBOBOX", ID_REMOTE_COMBO, 6, 212, 192, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+    {"COMBOBOX", ID_PORT_COMBO, 214, 212, 80, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST, 0},
+};
+
+PageTable RemotePage = {sizeof remoteRows / sizeof remoteRows[0], RemotePageProc, remoteRows};
+
+static const char *const columnTitles[KEY_LIST_COLUMN_COUNT] = {"FUNCTION", "KEYBOARD", "REMOTE"};
+
+static char keyName[KEY_NAME_BUFFER_SIZE];
+
+const char *KeyCellText(int function, int source)
+{
+    const PlayerEntry &player = PlayerCatalogue[SelectedPlayer];
+    if (function < 0 || function >= player.function_count || source < 0 ||
+        source >= KEY_SOURCE_COUNT)
+        return "";
+    int code = player.key_map[function][source];
+    if (source != KEY_SOURCE_KEYBOARD)
+        return RemoteKeyName(RemoteType, code);
+    keyName[0] = 0;
+    if (code < 0)
+        return keyName;
+    /* The platform writes into a scratch buffer; only a bounded copy of its
+     * text reaches the shared one. */
+    char scratch[64];
+    scratch[0] = 0;
+    int length = GetKeyNameTextA((LONG)(((unsigned)code << 16) & 0x1FF0000u), scratch,
+                                 (int)sizeof scratch - 1);
+    scratch[sizeof scratch - 1] = 0;
+    if (length <= 0)
+        return keyName;
+    size_t copied = strlen(scratch);
+    if (copied > KEY_NAME_BUFFER_SIZE - 1)
+        copied = KEY_NAME_BUFFER_SIZE - 1;
+    memcpy(keyName, scratch, copied);
+    keyName[copied] = 0;
+    return keyName;
+}
+
+static HWND KeyList(HWND page)
+{
+    return GetDlgItem(page, ID_KEY_LIST);
+}
+
+static void SetCell(HWND list, int row, int column, const char *text)
+{
+    LVITEMA item;
+    memset(&item, 0, sizeof item);
+    item.iSubItem = column;
+    item.pszText = (char *)text;
+    SendMessageA(list, LVM_SETITEMTEXTA, (WPARAM)row, (LPARAM)&item);
+}
+
+static void SetKeyCells(HWND list, int row)
+{
+    SetCell(list, row, KEY_LIST_COLUMN_KEYBOARD, KeyCellText(row, KEY_SOURCE_KEYBOARD));
+    SetCell(list, row, KEY_LIST_COLUMN_REMOTE, KeyCellText(row, RemoteType + 1));
+}
+
+static int ListClientWidth(HWND list)
+{
+    RECT client;
+    GetClientRect(list, &client);
+    return client.right - client.left;
+}
+
+void AddKeyListColumns(HWND page)
+{
+    HWND list = KeyList(page);
+    int width = ListClientWidth(list) / KEY_LIST_COLUMN_COUNT;
+    for (int i = 0; i < KEY_LIST_COLUMN_COUNT; ++i) {
+        LVCOLUMNA column;
+        memset(&column, 0, sizeof column);
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = width;
+        column.pszText = (char *)columnTitles[i];
+        column.iSubItem = i;
+        SendMessageA(list, LVM_INSERTCOLUMNA, (WPARAM)i, (LPARAM)&column);
+    }
+}
+
+void FillKeyList(HWND page)
+{
+    HWND list = KeyList(page);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    const PlayerEntry &player = PlayerCatalogue[SelectedPlayer];
+    for (int i = 0; i < player.function_count; ++i) {
+        LVITEMA item;
+        memset(&item, 0, sizeof item);
+        item.mask = LVIF_TEXT | LVIF_STATE;
+        item.iItem = i;
+        item.pszText = (char *)FunctionName(SelectedPlayer, i);
+        if (i == 0) {
+            item.state = LVIS_FOCUSED | LVIS_SELECTED;
+            item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+        }
+        SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
+        SetKeyCells(list, i);
+    }
+    /* After the rows, so that a vertical scroll bar is taken into account. */
+    int width = ListClientWidth(list);
+    int key_width = width * 9 / 32;
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, KEY_LIST_COLUMN_FUNCTION,
+                 MAKELPARAM(width - 2 * key_width, 0));
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, KEY_LIST_COLUMN_KEYBOARD, MAKELPARAM(key_width, 0));
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, KEY_LIST_COLUMN_REMOTE, MAKELPARAM(key_width, 0));
+}
+
+void RefreshKeyList(HWND page)
+{
+    HWND list = KeyList(page);
+    int rows = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < rows; ++i)
+        SetKeyCells(list, i);
+}
+
+void FillPortList(HWND page)
+{
+    HWND combo = GetDlgItem(page, ID_PORT_COMBO);
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM) "Disabled");
+    const RemoteEntry *row = RemoteRow(RemoteType);
+    if (row)
+        for (const char *const *port = row->ports; port && *port; ++port)
+            SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)*port);
+    SendMessageA(combo, CB_SETCURSEL, (WPARAM)Port, 0);
+}
+
+static void ShowKeyboardSetting(HWND page)
+{
+    CheckDlgButton(page, ID_KEYBOARD_ENABLE, KeyboardEnable ? BST_CHECKED : BST_UNCHECKED);
+}
+
+static void OnCreate(HWND page)
+{
+    AddKeyListColumns(page);
+    FillKeyList(page);
+    if (KeyboardEnable)
+        CheckDlgButton(page, ID_KEYBOARD_ENABLE, BST_CHECKED);
+    FillPortList(page);
+    for (int type = 0; type < REMOTE_TYPE_COUNT; ++type)
+        SendDlgItemMessageA(page, ID_REMOTE_COMBO, CB_ADDSTRING, 0, (LPARAM)RemoteTable[type].name);
+    SendDlgItemMessageA(page, ID_REMOTE_COMBO, CB_SETCURSEL, (WPARAM)RemoteType, 0);
+}
+
+/* Assign Key: the selected row's function gets the next key pressed. */
+static void StartAssigning(HWND page)
+{
+    int row = (int)SendMessageA(KeyList(page), LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+    if (row < 0)
+        return;
+    AssigningFunction = row;
+    /* The hook library lets every key through to the new window. */
+    SetWindowLongA(mainWindow, SLOT_KEYBOARD, 0);
+    EnableWindow(mainWindow, FALSE);
+    if (!ShowAssignKeyWindow(row)) {
+        AssigningFunction = -1;
+        SetWindowLongA(mainWindow, SLOT_KEYBOARD, KeyboardEnable);
+        EnableWindow(mainWindow, TRUE);
+    }
+}
+
+static int ComboSelection(HWND page, int id)
+{
+    return (int)SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0);
+}
+
+static void OnCommand(HWND page, int id, int notification)
+{
+    if (id == ID_ASSIGN_KEY && notification == BN_CLICKED) {
+        StartAssigning(page);
+    } else if (id == ID_KEYBOARD_ENABLE && notification == BN_CLICKED) {
+        KeyboardEnable = IsDlgButtonChecked(page, ID_KEYBOARD_ENABLE) == BST_CHECKED ? 1 : 0;
+        SetWindowLongA(mainWindow, SLOT_KEYBOARD, KeyboardEnable);
+    } else if (id == ID_PORT_COMBO && notification == CBN_SELCHANGE) {
+        int port = ComboSelection(page, ID_PORT_COMBO);
+        if (port == CB_ERR)
+            return;
+        CloseRemote(RemoteType);
+        Port = port;
+        OpenRemote(RemoteType, Port);
+    } else if (id == ID_REMOTE_COMBO && notification == CBN_SELCHANGE) {
+        int type = ComboSelection(page, ID_REMOTE_COMBO);
+        if (type == CB_ERR)
+            return;
+        CloseRemote(RemoteType);
+        RemoteType = type;
+        Port = 0;
+        FillPortList(page);
+        RefreshKeyList(page);
+    }
+}
+
+LRESULT CALLBACK RemotePageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE:
+        OnCreate(window);
+        return 0;
+    case WM_SHOWWINDOW:
+        if (!wparam)
+            break;
+        ShowKeyboardSetting(window);
+        return 0;
+    case WM_COMMAND:
+        OnCommand(window, LOWORD(wparam), HIWORD(wparam));
+        return 0;
+    case MSG_REFRESH:
+        FillKeyList(window);
+        return 0;
+    }
+    return DefaultPageProc(window, message, wparam, lparam);
+}

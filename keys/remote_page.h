@@ -1,0 +1,51 @@
+/* The Remote tab (function list with keys, remote type and port, keyboard
+ * switch) and the Assign Remote Key window it opens. */
+#ifndef MIRABEAM_REMOTE_PAGE_H
+#define MIRABEAM_REMOTE_PAGE_H
+
+#include <windows.h>
+
+#include "ui/page.h"
+
+/* Remote page controls. */
+enum {
+    ID_KEY_LIST        = 100,
+    ID_ASSIGN_KEY      = 101,
+    ID_KEYBOARD_ENABLE = 102,
+    ID_PORT_COMBO      = 103,
+    ID_REMOTE_COMBO    = 104
+};
+
+/* Assign Remote Key window controls (besides IDCANCEL). */
+enum { ID_ASSIGN_PROMPT = 100 };
+
+enum {
+    KEY_LIST_COLUMN_FUNCTION = 0,
+    KEY_LIST_COLUMN_KEYBOARD = 1,
+    KEY_LIST_COLUMN_REMOTE   = 2,
+    KEY_LIST_COLUMN_COUNT    = 3
+};
+
+/* The shared buffer of keyboard key names: at most 19 characters. */
+enum { KEY_NAME_BUFFER_SIZE = 20 };
+
+extern PageTable RemotePage, AssignKeyPage;
+
+LRESULT CALLBACK RemotePageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK AssignKeyPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+/* The Assign Remote Key window for function of SelectedPlayer, or null. */
+HWND ShowAssignKeyWindow(int function);
+
+void FillPortList(HWND page);
+void AddKeyListColumns(HWND page);
+void FillKeyList(HWND page);
+void RefreshKeyList(HWND page);
+
+/* Text of the key that function of SelectedPlayer has in column source:
+ * the keyboard key's name for source 0, the remote key's name otherwise;
+ * empty for no key or a function or source out of range. Keyboard names
+ * live in one shared buffer, valid until the next call. */
+const char *KeyCellText(int function, int source);
+
+#endif
