@@ -2,6 +2,8 @@
  * with its exact length, so a missing or extra row does not compile. */
 #include "players/function_tables.h"
 
+static_assert(KEY_MARKER != 0 && KEY_MARKER <= 0xFFFFu, "KEY_MARKER: a non-zero 16-bit value");
+
 namespace {
 
 /* WM_COMMAND with a command identifier, an optional notification code in the
