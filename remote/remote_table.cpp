@@ -1,7 +1,13 @@
 #include "remote/remote_table.h"
 
+#include "remote/animax.h"
+#include "remote/fast_media.h"
+#include "remote/irman.h"
+#include "remote/irman_codes.h"
+#include "remote/joystick.h"
 #include "remote/key_names.h"
 #include "remote/serial_decoders.h"
+#include "remote/x10_software.h"
 
 const char *const SerialPorts[] = {"COM1", "COM2", "COM3", "COM4", 0};
 static const char *const x10Modes[] = {"PC", "WEB", "PHONE", "DVD", "CD", 0};
@@ -21,18 +27,18 @@ RemoteEntry RemoteTable[REMOTE_TYPE_COUNT] = {
      MIRO_KEY_COUNT, MiroKeyNames, 0, SerialPorts, 0, 0, 0, 0},
     {"Silitek SM-1000", 1200, 7, ODD_PARITY, SILITEK_PACKET, 0, 0, SilitekDecode,
      SILITEK_KEY_COUNT, SilitekKeyNames, 0, SerialPorts, 0, 0, 0, 0},
-    {"X10 MouseRemote", 0, 0, 0, 0, 0, 0, 0,
+    {"X10 MouseRemote", 0, 0, 0, 0, X10Setup, X10Restore, 0,
      X10_KEY_COUNT, X10KeyNames, 0, x10Modes, 0, 0, 0, 0},
-    {"Animax Multimedia Magic", 0, 0, 0, 0, 0, 0, 0,
+    {"Animax Multimedia Magic", 0, 0, 0, 0, AnimaxSetup, 0, 0,
      ANIMAX_KEY_COUNT, AnimaxKeyNames, 0, animaxPorts, 0, 0, 0, 0},
-    {"Packard Bell Fast Media", 0, 0, 0, 0, 0, 0, 0,
+    {"Packard Bell Fast Media", 0, 0, 0, 0, FastMediaAttach, FastMediaDetach, 0,
      FAST_MEDIA_KEY_COUNT, FastMediaKeyNames, 0, fastMediaPorts, 0, 0, 0, 0},
-    {"Universal IR Receiver", 9600, 8, NO_PARITY, 6, 0, 0, 0,
-     0, 0, 0, SerialPorts, 0, 0, 0, 0},
+    {"Universal IR Receiver", 9600, 8, NO_PARITY, IRMAN_PACKET, IrmanOpen, IrmanClose, IrmanDecode,
+     0, 0, IrmanKeyName, SerialPorts, 0, 0, 0, 0},
     {"InterAct Web Remote", 2400, 7, NO_PARITY, INTERACT_PACKET, 0, 0, InterActDecode,
      INTERACT_KEY_COUNT, InterActKeyNames, 0, SerialPorts, 0, 0, 0, 0},
-    {"Joysticks", 0, 0, 0, 0, 0, 0, 0,
-     0, 0, 0, joystickPorts, 0, 0, 0, 0},
+    {"Joysticks", 0, 0, 0, 0, JoystickOpen, JoystickClose, 0,
+     0, 0, JoystickKeyName, joystickPorts, 0, 0, 0, 0},
     {"Logitech AST Remote", 1200, 8, EVEN_PARITY, LOGITECH_PACKET, 0, 0, LogitechDecode,
      LOGITECH_KEY_COUNT, LogitechKeyNames, 0, SerialPorts, 0, 0, 0, 0},
     {"RealMagic Remote Control", 1200, 8, NO_PARITY, REALMAGIC_PACKET, 0, 0, RealMagicDecode,

@@ -1,0 +1,148 @@
+#include "remote/animax.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "core/app.h"
+#include "core/settings.h"
+#include "remote/animax_path.h"
+#include "remote/key_names.h"
+
+enum { CLOSE_WAIT_MS = 5000, ACTION_SIZE = PATH_BUFFER_SIZE + 64 };
+
+/* Sections of the startup settings file whose actions mirabeam.AIR keeps. */
+static const char *const keptSections[] = {"CD", "TV", "PHONE", "RADIO", "VIDEO", "Power", "Mail"};
+
+static void WriteValue(const char *file, const char *section, const char *key, const char *value)
+{
+    WritePrivateProfileStringA(section, key, value, file);
+}
+
+/* Copies section/key from the startup settings file when it is not empty;
+ * 0 if it was empty or missing. */
+static int CopyValue(const char *from, const char *to, const char *section, const char *key)
+{
+    char value[ANIMAX_TEXT_SIZE];
+    GetPrivateProfileStringA(section, key, "", value, sizeof value, from);
+    if (!value[0])
+        return 0;
+    WriteValue(to, section, key, value);
+    return 1;
+}
+
+/* The program's own path in its short form (the long one if there is none). */
+static void OwnShortPath(char *out, DWORD size)
+{
+    char path[PATH_BUFFER_SIZE];
+    DWORD length = GetModuleFileNameA(0, path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        path[0] = 0;
+    DWORD short_length = GetShortPathNameA(path, out, size);
+    if (short_length == 0 || short_length >= size)
+        lstrcpynA(out, path, (int)size);
+}
+
+static void WriteOwnSettings(const char *own, const char *startup)
+{
+    WriteValue(own, "VERSION", "VERSION", "1");
+    WriteValue(own, "VERSION", "MINVERSION", "1");
+    WriteValue(own, "RemoteControl", "Description", "AnimaX - Anir Remote - Mirabeam");
+    WriteValue(own, "RemoteControl", "Type", "KEYSONLY");
+    WriteValue(own, "RemoteControl", "ReadOnly", "1");
+    for (const char *section : keptSections) {
+        WriteValue(own, section, "REMOTEKEYS", "1");
+        CopyValue(startup, own, section, ANIMAX_ACTION_KEY);
+        CopyValue(startup, own, section, "DirOpen");
+        for (int n = 1;; ++n) {
+            char key[24];
+            snprintf(key, sizeof key, "ActionItem%d", n);
+            if (!CopyValue(startup, own, section, key))
+                break;
+        }
+    }
+    char program[PATH_BUFFER_SIZE];
+    OwnShortPath(program, sizeof program);
+    for (int code = 0; code < ANIMAX_KEY_COUNT; ++code) {
+        char action[ACTION_SIZE];
+        snprintf(action, sizeof action, "Program Open %s %d  \"\"", program, code);
+        WriteValue(own, AnimaxKeyNames[code], "REMOTEKEYS", "1");
+        WriteValue(own, AnimaxKeyNames[code], ANIMAX_ACTION_KEY, action);
+    }
+    WritePrivateProfileStringA(0, 0, 0, own);
+}
+
+/* Makes the AUX2 key of every settings file beside the startup one switch to
+ * mirabeam.AIR. */
+static void SetSwitchEverywhere(const char *startup)
+{
+    char pattern[PATH_BUFFER_SIZE];
+    if (AnimaxPath(startup, ANIMAX_SETTINGS_PATTERN, pattern, sizeof pattern) < 0)
+        return;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        char file[PATH_BUFFER_SIZE];
+        if (AnimaxPath(startup, found.cFileName, file, sizeof file) < 0)
+            continue;
+        WriteValue(file, ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, ANIMAX_SWITCH_ACTION);
+        WritePrivateProfileStringA(0, 0, 0, file);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+static void StartAnimaxSoftware(const char *directory)
+{
+    char program[PATH_BUFFER_SIZE], folder[PATH_BUFFER_SIZE];
+    if (AnimaxPath(directory, ANIMAX_PROGRAM, program, sizeof program) < 0 ||
+        AnimaxPath(directory, "", folder, sizeof folder) < 0)
+        return;
+    ShellExecuteA(0, "open", program, 0, folder[0] ? folder : 0, SW_SHOWNORMAL);
+}
+
+int AnimaxSetup(RemoteHandle)
+{
+    char directory[ANIMAX_TEXT_SIZE];
+    GetProfileStringA(ANIMAX_WIN_INI_SECTION, ANIMAX_DIRECTORY_KEY, "", directory, sizeof directory);
+    if (!directory[0])
+        return 0;
+    char player_ini[PATH_BUFFER_SIZE];
+    if (AnimaxPath(directory, ANIMAX_PLAYER_INI, player_ini, sizeof player_ini) < 0)
+        return 0;
+    char startup[ANIMAX_TEXT_SIZE];
+    GetPrivateProfileStringA(ANIMAX_GENERAL_SECTION, ANIMAX_STARTUP_KEY, "", startup,
+                             sizeof startup, player_ini);
+    if (!startup[0])
+        return 0;
+
+    char own[PATH_BUFFER_SIZE];
+    if (AnimaxPath(startup, ANIMAX_OWN_SETTINGS, own, sizeof own) > 0)
+        WriteOwnSettings(own, startup);
+
+    char action[ANIMAX_TEXT_SIZE];
+    GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "", action, sizeof action,
+                             startup);
+    if (strcmp(action, ANIMAX_SWITCH_ACTION) != 0) {
+        SetSwitchEverywhere(startup);
+        HWND player = FindWindowA(ANIMAX_WINDOW_CLASS, 0);
+        if (player &&
+            QuestionBox("The Animax software must be restarted before the remote support can be "
+                        "used for the first time.\n\nRestart the Animax software now?")) {
+            DWORD_PTR ignored;
+            SendMessageTimeoutA(player, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, CLOSE_WAIT_MS, &ignored);
+            Sleep(ANIMAX_RESTART_WAIT_MS);
+            StartAnimaxSoftware(directory);
+        }
+        return 1;
+    }
+    if (!FindWindowA(ANIMAX_WINDOW_CLASS, 0) &&
+        QuestionBox("The Animax software must be loaded for the remote support.\n\n"
+                    "Start the Animax software now?"))
+        StartAnimaxSoftware(directory);
+    return 1;
+}

@@ -1,0 +1,28 @@
+/* The Animax Multimedia Magic remote through the Animax software: a settings
+ * file "mirabeam.AIR" whose keys run this program with the key code, and
+ * the AUX2 key of every settings file switching to it. */
+#ifndef MIRABEAM_ANIMAX_H
+#define MIRABEAM_ANIMAX_H
+
+#include "remote/remote_table.h"
+
+#define ANIMAX_WIN_INI_SECTION "AnIR"
+#define ANIMAX_DIRECTORY_KEY "Directory"
+#define ANIMAX_PLAYER_INI "ANIRPLAY.INI"
+#define ANIMAX_GENERAL_SECTION "General"
+#define ANIMAX_STARTUP_KEY "StartupSettingsName"
+#define ANIMAX_OWN_SETTINGS "mirabeam.AIR"
+#define ANIMAX_SETTINGS_PATTERN "*.AIR"
+#define ANIMAX_SWITCH_SECTION "AUX2"
+#define ANIMAX_ACTION_KEY "ActionMain"
+#define ANIMAX_SWITCH_ACTION "NewSettings Open MIRABEAM.AIR NoBar  \"\""
+#define ANIMAX_PROGRAM "APLAY32.EXE"
+#define ANIMAX_WINDOW_CLASS "TAnimaXPlayer"
+
+enum { ANIMAX_REMOTE_TYPE = 4, ANIMAX_TEXT_SIZE = 160, ANIMAX_RESTART_WAIT_MS = 2000 };
+
+/* Open callback (the port index is not used). 1 on success, 0 when WIN.INI
+ * names no Animax folder or ANIRPLAY.INI no startup settings file. */
+int AnimaxSetup(RemoteHandle port_index);
+
+#endif
