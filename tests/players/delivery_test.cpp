@@ -9,6 +9,7 @@
 
 #include "players/catalogue.h"
 #include "support/harness.h"
+#include "support/installers.h"
 #include "support/msglog.h"
 
 namespace {
@@ -527,6 +528,66 @@ TEST_F(PlayerDelivery, PlayerNotRunningGetsNothing)
                 EXPECT_SEQUENCE(Seq(), Received(s));
             }
         Start(absent);
+    }
+}
+
+/* Records logged since the last sync, for a stand-in that has closed. */
+MessageSequence LoggedAfterLastSync(const StandIn &s)
+{
+    MessageSequence all = ReadMessageLog(s.log), kept;
+    for (size_t i = s.consumed; i < all.size(); ++i)
+        if (Interesting(all[i].message))
+            kept.push_back(all[i]);
+    return kept;
+}
+
+/* General functions run whether or not the player runs: "Stop Player" closes
+ * the running player the way that player closes, "Start Player" starts the
+ * one that does not run. */
+TEST_F(PlayerDelivery, GeneralFunctionsRunWhetherOrNotThePlayerRuns)
+{
+    struct StopCase {
+        int player;
+        Seq expected;
+    } stops[] = {{PLAYER_WINAMP, Msg(WM_CLOSE, 0)}, {PLAYER_PLAY_CENTER, Cmd(0xF060)}};
+    for (const StopCase &c : stops) {
+        StandIn &s = Of(c.player);
+        SCOPED_TRACE(s.file);
+        SelectedPlayer = c.player;
+        ExecuteFunction(PlayerCatalogue[c.player].function_count - GENERAL_FUNCTION_COUNT +
+                        GENERAL_STOP_PLAYER);
+        EXPECT_FALSE(IsWindow(s.window));
+        EXPECT_EQ(0, WaitExit(s.process, 3000));
+        EXPECT_SEQUENCE(c.expected, LoggedAfterLastSync(s));
+        for (StandIn &other : standIns)
+            if (Running(other)) {
+                SCOPED_TRACE(std::string("at ") + other.file);
+                EXPECT_SEQUENCE(Seq(), Received(other));
+            }
+    }
+
+    /* Started without arguments, the stand-in takes its log from the
+     * environment it inherits. */
+    StandIn &s = Of(PLAYER_WINAMP);
+    TestInstall install;
+    RegisterAppPath(install, "WINAMP.EXE", dir->file("WINAMP.EXE"));
+    DeleteFileA(s.log.c_str());
+    SetEnvironmentVariableA("MIRABEAM_STANDIN_LOG", s.log.c_str());
+    SelectedPlayer = PLAYER_WINAMP;
+    ASSERT_EQ(nullptr, FindPlayerWindow());
+    ExecuteFunction(PlayerCatalogue[PLAYER_WINAMP].function_count - GENERAL_FUNCTION_COUNT +
+                    GENERAL_START_PLAYER);
+    HWND started = 0;
+    EXPECT_TRUE(WaitFor([&] { return (started = FindWindowA("Winamp v1.x", 0)) != 0; }));
+    SetEnvironmentVariableA("MIRABEAM_STANDIN_LOG", 0);
+    if (started) {
+        /* Adopt it so that the suite uses and closes it like the others. */
+        CloseHandle(s.process);
+        s.syncs = 0;
+        s.consumed = 0;
+        GetWindowThreadProcessId(started, &s.pid);
+        s.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, s.pid);
+        s.window = started;
     }
 }
 
