@@ -120,5 +120,4 @@ TEST_F(HyperlinkTest, WithTargetAPressOpensIt)
     PumpMessages();
     EXPECT_TRUE(Received(WM_COMMAND).empty());
     linkTarget[0] = 0;
-    WaitFor([] { return false; }, 200);  /* let the target program end before the folder goes */
 }
