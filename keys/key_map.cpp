@@ -23,15 +23,34 @@ static int ValidSource(int source)
     return source >= 0 && source < KEY_SOURCE_COUNT;
 }
 
+/* Key names of one player's section: "name\0name\0\0". A section larger than
+ * this is read key by key instead. */
+static char sectionKeys[16384];
+
+static int SectionHasKey(const char *keys, const char *key)
+{
+    for (const char *p = keys; *p; p += lstrlenA(p) + 1)
+        if (lstrcmpiA(p, key) == 0)
+            return 1;
+    return 0;
+}
+
 void LoadKeyMaps(void)
 {
     for (int player = 0; player < PLAYER_COUNT; ++player) {
         const PlayerEntry &entry = PlayerCatalogue[player];
+        /* Only keys the section holds are read; the others are no key. */
+        DWORD length = GetPrivateProfileStringA(entry.name, 0, "", sectionKeys,
+                                                sizeof sectionKeys, iniPath);
+        int listed = length + 2 < sizeof sectionKeys;
+        if (!listed)
+            sectionKeys[0] = 0;
         for (int f = 0; f < entry.function_count; ++f)
             for (int source = 0; source < KEY_SOURCE_COUNT; ++source) {
                 char key[96];
                 int code = -1;
-                if (BuildKeyName(player, f, source, key, sizeof key))
+                if (BuildKeyName(player, f, source, key, sizeof key) &&
+                    (!listed || SectionHasKey(sectionKeys, key)))
                     code = (int)GetPrivateProfileIntA(entry.name, key, -1, iniPath);
                 /* Negative values of an edited file are no key at all. */
                 entry.key_map[f][source] = code < 0 ? -1 : code;

@@ -1,0 +1,309 @@
+/* Key maps read from hand-edited INI files, write-through of assignments,
+ * and the assign path with its question and re-entry guard. */
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+
+#include "core/settings.h"
+#include "keys/key_map.h"
+#include "players/catalogue.h"
+#include "support/product_window.h"
+
+namespace {
+
+/* WinAmp: 0 "Play", 1 "Stop", 2 "Pause", ..., 12 "Start Player". */
+enum { PLAY = 0, STOP = 1, PAUSE = 2, NEXT = 3, VOLUME_UP = 8, START_PLAYER = 12 };
+
+std::string Key(int player, int f, int source)
+{
+    return std::string(FunctionName(player, f)) + "_" + std::to_string(source);
+}
+
+std::string Line(int player, int f, int source, const std::string &value)
+{
+    return Key(player, f, source) + "=" + value + "\r\n";
+}
+
+class KeyMapTest : public ::testing::Test {
+protected:
+    void Load(const std::string &ini)
+    {
+        main_.dir().write("MIRABEAM.INI", ini);
+        WritePrivateProfileStringA(0, 0, 0, iniPath);
+        LoadKeyMaps();
+    }
+    int Entry(int player, int f, int source) { return PlayerCatalogue[player].key_map[f][source]; }
+    /* The value of an INI key as the file on disk holds it, or "(none)". */
+    std::string OnDisk(const char *section, const std::string &key)
+    {
+        std::string text = main_.iniText();
+        size_t at = text.find(std::string("[") + section + "]");
+        if (at == std::string::npos)
+            return "(none)";
+        size_t end = text.find("\n[", at + 1);
+        std::string body = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        size_t line = body.find("\n" + key + "=");
+        if (line == std::string::npos)
+            return "(none)";
+        size_t value = line + key.size() + 2;
+        return body.substr(value, body.find_first_of("\r\n", value) - value);
+    }
+    void TearDown() override
+    {
+        AssigningFunction = -1;
+        Load("");
+    }
+
+    ProductWindow main_;
+};
+
+TEST_F(KeyMapTest, HandEditedValuesLoadWithoutHarm)
+{
+    const int W = PLAYER_WINAMP;
+    Load("[WinAmp]\r\n" + Line(W, PLAY, 1, "5") + Line(W, STOP, 1, "abc") +
+         Line(W, PAUSE, 1, "-7") + Line(W, NEXT, 1, "99999999999999999999") +
+         Line(W, VOLUME_UP, 2, "5") + Line(W, PLAY, 0, "29") + Line(W, STOP, 0, "285") +
+         Line(W, PLAY, 12, "3") + Line(W, START_PLAYER, 4, "2147483647") +
+         "[None]\r\n" + Line(PLAYER_NONE, 0, 1, "44") +
+         "[DVD Station]\r\n" + Line(PLAYER_DVD_STATION, 2, 1, "5") +
+         "[Mystery Player]\r\nPlay_1=6\r\n");
+
+    EXPECT_EQ(5, Entry(W, PLAY, 1));
+    EXPECT_EQ(0, Entry(W, STOP, 1)) << "a value that is no number reads as the INI reading gives it";
+    EXPECT_EQ(-1, Entry(W, PAUSE, 1)) << "negative codes are no key";
+    EXPECT_EQ(29, Entry(W, PLAY, 0));
+    EXPECT_EQ(285, Entry(W, STOP, 0));
+    EXPECT_EQ(3, Entry(W, PLAY, 12)) << "every column is read, selected remote or not";
+    EXPECT_EQ(44, Entry(PLAYER_NONE, 0, 1)) << "None's section is \"None\"";
+    EXPECT_EQ(-1, Entry(W, PLAY, 3));
+    EXPECT_EQ(5, Entry(PLAYER_DVD_STATION, 2, 1));
+
+    SelectedPlayer = W;
+    EXPECT_EQ(PLAY, FindFunctionForKey(5, 1));
+    EXPECT_EQ(VOLUME_UP, FindFunctionForKey(5, 2)) << "columns are separate";
+    EXPECT_EQ(STOP, FindFunctionForKey(0, 1));
+    EXPECT_EQ(PLAY, FindFunctionForKey(29, 0));
+    EXPECT_EQ(STOP, FindFunctionForKey(285, 0)) << "the extended flag makes another key";
+    EXPECT_EQ(START_PLAYER, FindFunctionForKey(2147483647, 4));
+    EXPECT_EQ(-1, FindFunctionForKey(-1, 3)) << "unassigned entries match no key";
+    EXPECT_EQ(-1, FindFunctionForKey(-7, 1));
+    EXPECT_EQ(-1, FindFunctionForKey(6, 1));
+    EXPECT_EQ(-1, FindFunctionForKey(5, KEY_SOURCE_COUNT));
+    EXPECT_EQ(-1, FindFunctionForKey(5, -1));
+    EXPECT_EQ(-1, FindFunctionForKey(5, 1000000));
+
+    SelectedPlayer = PLAYER_NONE;
+    EXPECT_EQ(0, FindFunctionForKey(44, 1)) << "None's Start Player is function 0";
+}
+
+TEST_F(KeyMapTest, DuplicateCodeRunsTheLowestFunction)
+{
+    const int W = PLAYER_WINAMP;
+    Load("[WinAmp]\r\n" + Line(W, VOLUME_UP, 7, "12") + Line(W, PAUSE, 7, "12") +
+         Line(W, START_PLAYER, 7, "12"));
+    SelectedPlayer = W;
+    EXPECT_EQ(PAUSE, FindFunctionForKey(12, 7));
+}
+
+TEST_F(KeyMapTest, LoadKeepsTheSelectedPlayer)
+{
+    SelectedPlayer = PLAYER_PLAY_CENTER;
+    Load("");
+    EXPECT_EQ(PLAYER_PLAY_CENTER, SelectedPlayer);
+}
+
+TEST_F(KeyMapTest, StoreWritesThroughAndMinusOneDeletes)
+{
+    const int W = PLAYER_WINAMP;
+    Load("[WinAmp]\r\n" + Line(W, STOP, 1, "9"));
+    SelectedPlayer = W;
+
+    StoreKeyAssignment(PLAY, 1, 5);
+    EXPECT_EQ("5", OnDisk("WinAmp", Key(W, PLAY, 1))) << main_.iniText();
+    EXPECT_EQ(PLAY, FindFunctionForKey(5, 1));
+
+    StoreKeyAssignment(STOP, 1, -1);
+    EXPECT_EQ("(none)", OnDisk("WinAmp", Key(W, STOP, 1))) << main_.iniText();
+    EXPECT_EQ(std::string::npos, main_.iniText().find("-1"));
+    EXPECT_EQ(-1, FindFunctionForKey(9, 1));
+
+    /* Out-of-range functions and sources change nothing. */
+    std::string before = main_.iniText();
+    StoreKeyAssignment(PlayerCatalogue[W].function_count, 1, 3);
+    StoreKeyAssignment(-1, 1, 3);
+    StoreKeyAssignment(PLAY, KEY_SOURCE_COUNT, 3);
+    EXPECT_EQ(before, main_.iniText());
+
+    /* What is on disk is what the next start loads. */
+    LoadKeyMaps();
+    EXPECT_EQ(5, Entry(W, PLAY, 1));
+    EXPECT_EQ(-1, Entry(W, STOP, 1));
+}
+
+TEST_F(KeyMapTest, AssignFreeOrOwnKeyAsksNothing)
+{
+    const int W = PLAYER_WINAMP;
+    Load("[WinAmp]\r\n" + Line(W, PLAY, 1, "5"));
+    SelectedPlayer = W;
+    BoxAnswerer boxes(IDNO);
+
+    AssigningFunction = PLAY;
+    EXPECT_EQ(1, AssignKey(5, 1)) << "the key the function already has";
+    EXPECT_EQ("5", OnDisk("WinAmp", Key(W, PLAY, 1)));
+
+    AssigningFunction = STOP;
+    EXPECT_EQ(1, AssignKey(6, 1));
+    EXPECT_EQ("6", OnDisk("WinAmp", Key(W, STOP, 1)));
+    EXPECT_EQ(1, AssignKey(7, 1)) << "a function's old code is overwritten";
+    EXPECT_EQ("7", OnDisk("WinAmp", Key(W, STOP, 1)));
+    EXPECT_EQ(-1, FindFunctionForKey(6, 1));
+
+    /* Right and left Ctrl differ by the extended flag: two functions. */
+    AssigningFunction = NEXT;
+    EXPECT_EQ(1, AssignKey(29, 0));
+    AssigningFunction = PAUSE;
+    EXPECT_EQ(1, AssignKey(29 + 256, 0));
+    EXPECT_EQ(NEXT, FindFunctionForKey(29, 0));
+    EXPECT_EQ(PAUSE, FindFunctionForKey(285, 0));
+
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0];
+}
+
+TEST_F(KeyMapTest, AssignWithoutAFunctionToAssignDoesNothing)
+{
+    Load("");
+    SelectedPlayer = PLAYER_NONE;
+    std::string before = main_.iniText();
+    for (int f : {-1, 5, 1000}) {
+        AssigningFunction = f;
+        EXPECT_EQ(0, AssignKey(4, 1)) << f;
+    }
+    AssigningFunction = 0;
+    EXPECT_EQ(0, AssignKey(-3, 1));
+    EXPECT_EQ(0, AssignKey(4, KEY_SOURCE_COUNT));
+    EXPECT_EQ(before, main_.iniText());
+    EXPECT_EQ(1, AssignKey(4, 1)) << "the guard was cleared on every early return";
+}
+
+struct ReassignCase {
+    int answer;
+    int result;
+    const char *play_on_disk;
+    const char *stop_on_disk;
+};
+
+class ReassignTest : public KeyMapTest, public ::testing::WithParamInterface<ReassignCase> {};
+
+TEST_P(ReassignTest, KeyHeldByAnotherFunctionAsksFirst)
+{
+    const ReassignCase &c = GetParam();
+    const int W = PLAYER_WINAMP;
+    Load("[WinAmp]\r\n" + Line(W, STOP, 3, "8"));
+    SelectedPlayer = W;
+    AssigningFunction = PLAY;
+    int result;
+    std::vector<std::string> asked;
+    {
+        BoxAnswerer boxes(c.answer);
+        result = AssignKey(8, 3);
+        asked = boxes.texts();
+    }
+    EXPECT_EQ(c.result, result);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("This key is already assigned to \"Stop\", reassign key to \"Play\"?", asked[0]);
+    EXPECT_EQ(c.play_on_disk, OnDisk("WinAmp", Key(W, PLAY, 3)));
+    EXPECT_EQ(c.stop_on_disk, OnDisk("WinAmp", Key(W, STOP, 3)));
+    EXPECT_EQ(c.result ? PLAY : STOP, FindFunctionForKey(8, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReassignTest,
+                         ::testing::Values(ReassignCase{IDYES, 1, "8", "(none)"},
+                                           ReassignCase{IDNO, 0, "(none)", "8"}));
+
+/* A window titled like the Assign Remote Key window, recording WM_CLOSE. */
+struct AssignWindow {
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+    {
+        if (m == WM_CLOSE) {
+            ++closes;
+            return 0;
+        }
+        if (m == WM_APP) {
+            /* A key arriving while the question is shown. */
+            DispatchKey((int)wp, (int)lp);
+            ++keysDuringQuestion;
+            return 0;
+        }
+        return DefWindowProcA(w, m, wp, lp);
+    }
+    AssignWindow()
+    {
+        WNDCLASSA wc;
+        ZeroMemory(&wc, sizeof wc);
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(0);
+        wc.lpszClassName = "KeyMapTestAssignWindow";
+        RegisterClassA(&wc);
+        closes = 0;
+        keysDuringQuestion = 0;
+        window = CreateWindowExA(0, "KeyMapTestAssignWindow", ASSIGN_KEY_WINDOW_TITLE,
+                                 WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, GetModuleHandleA(0), 0);
+    }
+    ~AssignWindow() { DestroyWindow(window); }
+    HWND window;
+    static int closes;
+    static int keysDuringQuestion;
+};
+int AssignWindow::closes;
+int AssignWindow::keysDuringQuestion;
+
+TEST_F(KeyMapTest, DispatchInAssignModeAssignsAndClosesTheWindow)
+{
+    const int W = PLAYER_WINAMP;
+    Load("[WinAmp]\r\n" + Line(W, STOP, 1, "8"));
+    SelectedPlayer = W;
+    AssignWindow assign;
+    ASSERT_NE(nullptr, assign.window);
+    AssigningFunction = PLAY;
+
+    {
+        BoxAnswerer boxes(IDNO);
+        DispatchKey(8, 1);
+        PumpMessages(50);
+        EXPECT_EQ(1u, boxes.texts().size());
+    }
+    EXPECT_EQ(0, AssignWindow::closes) << "No keeps the window open";
+    EXPECT_EQ(STOP, FindFunctionForKey(8, 1));
+
+    DispatchKey(9, 1);
+    PumpMessages(50);
+    EXPECT_EQ(1, AssignWindow::closes);
+    EXPECT_EQ(PLAY, FindFunctionForKey(9, 1));
+    EXPECT_EQ("9", OnDisk("WinAmp", Key(W, PLAY, 1)));
+}
+
+TEST_F(KeyMapTest, KeyDuringTheQuestionIsNeitherAssignedNorRun)
+{
+    const int W = PLAYER_WINAMP;
+    Load("[WinAmp]\r\n" + Line(W, STOP, 1, "8") + Line(W, NEXT, 1, "4"));
+    SelectedPlayer = W;
+    AssignWindow assign;
+    AssigningFunction = PLAY;
+    {
+        /* While the box is up, the key 4 arrives through the message loop. */
+        BoxAnswerer boxes(IDYES, [&](HWND) {
+            PostMessageA(assign.window, WM_APP, 4, 1);
+            for (int i = 0; i < 300 && AssignWindow::keysDuringQuestion == 0; ++i)
+                Sleep(10);
+        });
+        DispatchKey(8, 1);
+        PumpMessages(50);
+        EXPECT_EQ(1u, boxes.texts().size()) << "the second key asked nothing";
+    }
+    EXPECT_EQ(1, AssignWindow::keysDuringQuestion);
+    EXPECT_EQ(NEXT, FindFunctionForKey(4, 1)) << "the guarded key stayed where it was";
+    EXPECT_EQ(PLAY, FindFunctionForKey(8, 1));
+    EXPECT_EQ(1, AssignWindow::closes) << "only the first key closed the window";
+}
+
+}  // namespace
