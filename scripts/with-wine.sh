@@ -37,6 +37,9 @@ fi
 
 wineboot -i >/dev/null 2>&1
 wineserver -p
+# No window manager runs on the virtual display: unmanaged windows spare
+# every window destruction Wine's wait for the manager to withdraw it.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 if declare -F null_modem_map_ports >/dev/null; then null_modem_map_ports; fi
 
 "$@"
