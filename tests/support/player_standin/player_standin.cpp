@@ -35,8 +35,9 @@
  * entry (lParam 0), which the log shows. Keys that still carry a marker in
  * the high word of wParam are unknown keys to the menu and change nothing.
  *
- * The window stays hidden: Wine waits up to two seconds for a shown window
- * to be withdrawn when it is destroyed, and no test needs to see it.
+ * The window stays hidden (FindWindowA finds hidden windows too): no test
+ * needs to see it, and under a window manager Wine may wait up to two
+ * seconds for a shown window to be withdrawn when it is destroyed.
  *
  * Closing: every player closes on WM_CLOSE; PlayCenter and Entertainment
  * Center also close on WM_COMMAND 0xF060. A stand-in left behind ends itself
