@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the Shutdown test in a Wine prefix of its own and checks that the
+# session really ended it and that the program saved its settings first.
+# Usage: own_prefix.sh <shutdown_test.exe>
+set -u
+exe=$1
+prefix=$(mktemp -d /tmp/mirabeam-own.XXXXXX)
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+export MIRABEAM_OWN_PREFIX=1
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix"' EXIT
+
+wineboot -i >/dev/null 2>&1
+start=$(date +%s)
+out=$(timeout 120 wine "$exe" 2>&1)
+took=$(( $(date +%s) - start ))
+echo "$out"
+
+fail() { echo "FAILED: $*"; exit 1; }
+grep -q "shutdown key sent" <<<"$out" || fail "the program did not start"
+grep -q "still running" <<<"$out" && fail "the session did not end"
+grep -qE "PASSED|FAILED" <<<"$out" && fail "the test ran to its end: the session did not end it"
+[ "$took" -lt 100 ] || fail "took $took s"
+ini=$(find "$prefix/drive_c" -name MIRABEAM.INI | head -n1)
+[ -n "$ini" ] || fail "no INI file left behind"
+grep -q "PrefPlayer=" "$ini" || fail "settings were not saved before the session ended: $(cat "$ini")"
+echo "session ended after the settings were saved ($ini)"
