@@ -1,0 +1,250 @@
+/* The whole program with the remotes of this folder, against their
+ * stand-ins and the WinAmp player stand-in: a key of each remote must run
+ * the WinAmp function that the INI file assigns to it in the remote's own
+ * key column, and nothing assigned to the same code in other columns. */
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+#include <string>
+#include <vector>
+
+#include "irman_standin/irman_standin.h"
+#include "support/harness.h"
+#include "support/installers.h"
+#include "support/msglog.h"
+
+namespace {
+
+const UINT PRESS = WM_APP + 1;
+const UINT FAST_MEDIA_KEY = 2054;
+const unsigned WINAMP_PLAY = 40045, WINAMP_STOP = 40047, WINAMP_PAUSE = 40046;
+enum { X10 = 3, ANIMAX = 4, FAST_MEDIA = 5, IRMAN = 6 };
+enum { ID_TABSHEET = 10, TAB_REMOTE = 1, MSG_GET_SELECTION = 1028, ID_ASSIGN_KEY = 101 };
+
+LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
+    return (LRESULT)result;
+}
+
+/* A stand-in program with its log; ended by the destructor. */
+class StandIn {
+public:
+    StandIn(const std::string &exe, const std::string &log, const char *window_class,
+            const std::string &extra = "")
+        : log_(log)
+    {
+        process_ = StartProcess(exe, "\"" + log + "\"" + extra, &pid_);
+        WaitFor([&] { return (window_ = FindOwnWindow(window_class)) != 0; }, 10000);
+    }
+    ~StandIn()
+    {
+        if (window_)
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (process_ && WaitExit(process_, 5000) == -1)
+            TerminateProcess(process_, 1);
+        if (process_)
+            CloseHandle(process_);
+    }
+    HWND window() const { return window_; }
+    MessageSequence log(std::vector<unsigned> only) const
+    {
+        return FilterMessages(ReadMessageLog(log_), only);
+    }
+
+private:
+    HWND FindOwnWindow(const char *window_class)
+    {
+        for (HWND w = FindWindowExA(0, 0, window_class, 0); w; w = FindWindowExA(0, w, window_class, 0)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == pid_)
+                return w;
+        }
+        return 0;
+    }
+    std::string log_;
+    HANDLE process_ = 0;
+    DWORD pid_ = 0;
+    HWND window_ = 0;
+};
+
+class MoreRemotes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string winamp = InstallPlayerAsInstaller(install_, files_.path(), "WINAMP.EXE");
+        winamp_.reset(new StandIn(winamp, files_.file("winamp.log"), "Winamp v1.x"));
+        ASSERT_TRUE(winamp_->window()) << "WinAmp stand-in";
+    }
+    /* WinAmp is selected (no decoder, position 2); the remote as given. */
+    static std::string Ini(int remote_type, int port, const std::string &keys)
+    {
+        return "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\n"
+               "PrefPlayer=2\r\nRemoteType=" + std::to_string(remote_type) + "\r\nPort=" +
+               std::to_string(port) + "\r\n[WinAmp]\r\n" + keys;
+    }
+    MessageSequence WinAmpCommands() const { return winamp_->log({WM_COMMAND}); }
+    bool WinAmpGot(unsigned command, int timeout_ms = 5000)
+    {
+        return WaitFor([&] {
+            for (const LoggedMessage &m : WinAmpCommands())
+                if (m.wparam == command)
+                    return true;
+            return false;
+        }, timeout_ms);
+    }
+    static LoggedMessage Command(unsigned id) { return {"main", WM_COMMAND, id, 0}; }
+
+    ScratchDir files_;
+    TestInstall install_;
+    std::unique_ptr<StandIn> winamp_;
+};
+
+TEST_F(MoreRemotes, FastMediaKeyIsDispatchedAsTwelveFromSixAndTheSoftwareSeesItReleased)
+{
+    StandIn fast_media(SupportDir() + "\\fastmedia_standin.exe", files_.file("fastmedia.log"),
+                       "PBKeyWClass");
+    ASSERT_TRUE(fast_media.window());
+    /* Code 12 also stands in the columns of the X10 software and the IRMan. */
+    Mirabeam program(Ini(FAST_MEDIA, 1, "Play_6=12\r\nStop_4=12\r\nPause_7=12\r\n"));
+    ASSERT_TRUE(program.start());
+    const LoggedMessage release{"main", FAST_MEDIA_KEY, 0xFFFFFFFFul, 0};
+    ASSERT_TRUE(WaitFor([&] { return fast_media.log({FAST_MEDIA_KEY}).size() == 1; }))
+        << "attach sends the key-release notice";
+
+    PostMessageA(fast_media.window(), PRESS, 12, 0);
+    EXPECT_TRUE(WinAmpGot(WINAMP_PLAY));
+    /* After the burst the main window sends the release notice once more. */
+    WaitFor([&] { return fast_media.log({FAST_MEDIA_KEY}).size() >= 3; }, 3000);
+    Sleep(300);
+    EXPECT_SEQUENCE((MessageSequence{release, {"main", FAST_MEDIA_KEY, 0x0000FFFF, 0}, release}),
+                    fast_media.log({FAST_MEDIA_KEY}));
+    EXPECT_SEQUENCE(MessageSequence{Command(WINAMP_PLAY)}, WinAmpCommands());
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+TEST_F(MoreRemotes, X10KeyReachesThePlayerAndTheButtonsAreRestoredAtExit)
+{
+    const std::string pc = "Software\\X10\\RFMouse\\PC";
+    install_.createKey(HKEY_CURRENT_USER, "Software\\X10\\RFMouse\\Settings");
+    for (int i = 0; i < 40; ++i)
+        install_.setString(HKEY_CURRENT_USER, pc, std::to_string(i).c_str(),
+                           "KEYSTROKE \"" + std::to_string(i) + "\"");
+    StandIn x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
+    ASSERT_TRUE(x10.window());
+    Mirabeam program(Ini(X10, 1, "Stop_4=37\r\nPlay_6=37\r\nPause_7=37\r\n"));
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ("", ExpectMessageBox(program.pid(), IDNO, 500)) << "the X10 software runs";
+
+    char expected[64];
+    snprintf(expected, sizeof expected, "MESSAGE\"[%04x:00000025:00000000]\"",
+             RegisterWindowMessageA("X10_REMOTE"));
+    EXPECT_EQ(expected, GetRegString(HKEY_CURRENT_USER, pc.c_str(), "37"));
+
+    PostMessageA(x10.window(), PRESS, 37, 0);
+    EXPECT_TRUE(WinAmpGot(WINAMP_STOP));
+    Sleep(300);
+    EXPECT_SEQUENCE(MessageSequence{Command(WINAMP_STOP)}, WinAmpCommands());
+
+    EXPECT_EQ(0, program.exitNormally());
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ("KEYSTROKE \"" + std::to_string(i) + "\"",
+                  GetRegString(HKEY_CURRENT_USER, pc.c_str(), std::to_string(i).c_str()))
+            << i;
+}
+
+TEST_F(MoreRemotes, AnimaxKeyRunsTheProgramWithTheCodeAfterTheSwitchToItsSettings)
+{
+    std::string animax = install_.makeDir(files_.file("ANIMAX"));
+    std::string settings = install_.makeDir(animax + "\\SETTINGS");
+    install_.writeFile(animax + "\\ANIRPLAY.INI",
+                       "[General]\r\nStartupSettingsName=" + settings + "\\default.AIR\r\n");
+    install_.writeFile(settings + "\\default.AIR", "[CD]\r\nActionMain=Program Open C:\\CD.EXE\r\n");
+    install_.copyFile(SupportDir() + "\\animax_standin.exe", animax + "\\APLAY32.EXE");
+    WriteProfileStringA("AnIR", "Directory", (animax + "\\").c_str());
+    struct WinIniEntry {
+        ~WinIniEntry() { WriteProfileStringA("AnIR", 0, 0); }
+    } win_ini_entry;
+    StandIn player(animax + "\\APLAY32.EXE", files_.file("animax.log"), "TAnimaXPlayer");
+    ASSERT_TRUE(player.window());
+
+    Mirabeam program(Ini(ANIMAX, 1, "Play_5=13\r\nStop_6=13\r\n"));
+    ASSERT_TRUE(program.launch());
+    EXPECT_EQ("The Animax software must be restarted before the remote support can be used for "
+              "the first time.\n\nRestart the Animax software now?",
+              ExpectMessageBox(program.pid(), IDNO, 10000));
+    ASSERT_TRUE(program.waitWindow());
+
+    PostMessageA(player.window(), PRESS, 27, 0);  /* AUX2: to mirabeam.AIR */
+    PostMessageA(player.window(), PRESS, 13, 0);  /* Play/Pause */
+    EXPECT_TRUE(WinAmpGot(WINAMP_PLAY, 10000));
+    MessageSequence presses;
+    for (const LoggedMessage &m : player.log({}))
+        if (m.window == "press")
+            presses.push_back(m);
+    /* AUX2 switched the settings file, Play/Pause ran the program. */
+    EXPECT_SEQUENCE((MessageSequence{{"press", 27, 1, 0}, {"press", 13, 2, 0}}), presses);
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+/* Picks a tab as a click on it would: the tab control notifies the sheet. */
+bool ShowTab(const Mirabeam &program, int index)
+{
+    HWND tabsheet = GetDlgItem(program.window(), ID_TABSHEET);
+    HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
+    if (!tabs)
+        return false;
+    Send(tabs, TCM_SETCURFOCUS, index, 0);
+    return WaitFor([&] {
+        return Send(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
+    });
+}
+
+std::string IniValue(const Mirabeam &program, const char *section, const char *key)
+{
+    char value[64];
+    GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, program.iniPath().c_str());
+    return value;
+}
+
+TEST_F(MoreRemotes, LearnedCodeAssignedInTheAssignWindowDrivesThePlayerAfterARestart)
+{
+    IrmanStandIn receiver(1);
+    ASSERT_TRUE(receiver.start(IrmanAnswer::Ok)) << receiver.error();
+    Mirabeam program(Ini(IRMAN, 1, ""));
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([&] { return receiver.handshakes() == 1; })) << receiver.received();
+
+    /* A first code is learned into slot 0 and stays unassigned. */
+    receiver.sendCode({0x11, 0x22, 0x30, 0, 0, 0});
+    ASSERT_TRUE(WaitFor([&] { return IniValue(program, "IRMAN", "KEY_0") == "11223"; }));
+
+    /* Play is the first row of the Remote page's list, selected at start. */
+    ASSERT_TRUE(ShowTab(program, TAB_REMOTE));
+    HWND page = program.page();
+    ASSERT_TRUE(page);
+    Send(GetDlgItem(page, ID_ASSIGN_KEY), BM_CLICK, 0, 0);
+    HWND assign = 0;
+    ASSERT_TRUE(WaitFor([&] { return (assign = FindWindowA(0, "Assign Remote Key")) != 0; }));
+    receiver.sendCode({0xAB, 0xCD, 0xEF, 0x01, 0, 0});
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(assign); })) << "assigned, the window closes";
+    EXPECT_EQ("1", IniValue(program, "WinAmp", "Play_7"));
+    EXPECT_EQ("ABCDEF01", IniValue(program, "IRMAN", "KEY_1"));
+    EXPECT_TRUE(WinAmpCommands().empty()) << "a key being assigned is not run";
+
+    EXPECT_EQ(0, program.exitNormally());
+    EXPECT_EQ("(none)", IniValue(program, "IRMAN", "KEY_0")) << "forgotten at close";
+    EXPECT_EQ("ABCDEF01", IniValue(program, "IRMAN", "KEY_1"));
+
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([&] { return receiver.handshakes() == 2; }));
+    receiver.sendCode({0xAB, 0xCD, 0xEF, 0x01, 0, 0});
+    EXPECT_TRUE(WinAmpGot(WINAMP_PLAY));
+    EXPECT_EQ("(none)", IniValue(program, "IRMAN", "KEY_0")) << "a known code learns nothing";
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+}  // namespace
