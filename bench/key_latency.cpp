@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     if (count < 1)
         count = 500;
     printf("Key latency over the null-modem cable, %d keys per receiver (ms)\n", count);
-    printf("%-26s %5s %3s %2s  %7s  %7s %7s  %7s %7s  %4s %3s\n", "receiver", "baud", "bits",
+    printf("%-26s %5s %4s %2s  %7s  %7s %7s  %7s %7s  %4s %3s\n", "receiver", "baud", "line",
            "B", "wire", "last50", "last99", "first50", "first99", "keys", "lost");
     bool ok = true;
     for (const KeyPair &r : receivers) {
@@ -100,7 +100,8 @@ int main(int argc, char **argv)
             ok = Measure(r, count) && ok;
         fflush(stdout);
     }
-    printf("wire: the packet's time on the wire at its line speed; last/first: from the\n"
-           "packet's last/first byte written at the far end to the message (median, 99th)\n");
+    printf("B: bytes per packet; wire: the packet's time on the wire at its line speed;\n"
+           "last/first: from the moment the packet's last/first byte is written at the far\n"
+           "end (bytes leave one character time apart) to the message (median, 99th)\n");
     return ok ? 0 : 1;
 }
