@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "keys/key_map.h"
 #include "players/catalogue.h"
+#include "remote/irman_codes.h"
 
 int AssigningFunction = -1;
 
@@ -56,6 +57,7 @@ void LoadKeyMaps(void)
                 entry.key_map[f][source] = code < 0 ? -1 : code;
             }
     }
+    LoadLearnedCodes();
 }
 
 int FindFunctionForKey(int code, int source)
