@@ -185,7 +185,7 @@ void InstallHollywoodLibrary(TestInstall &install, const std::string &folder)
 void InstallVxdStandIn(TestInstall &install, const std::string &folder, const char *file_name)
 {
     install.makeDir(folder);
-    install.copyFile(SupportFile("ctencore.vxd"), folder + "\\" + file_name);
+    install.copyFile(SupportFile("vxd_standin.vxd"), folder + "\\" + file_name);
 }
 
 void UseWindows98For(TestInstall &install, const char *exe_name)
