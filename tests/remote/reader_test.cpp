@@ -274,6 +274,9 @@ TEST_F(Reader, RefusedOpenCallbackClosesThePort)
     EXPECT_EQ(0, closeCalls);
     EXPECT_EQ(0, Port);
     EXPECT_EQ(std::vector<std::string>{"Unable to open remote Refusing receiver"}, boxes.texts());
+    /* A remote that is not open still has its close called, with nothing to undo. */
+    CloseRemoteEntry(&row);
+    EXPECT_EQ(1, closeCalls);
     /* The port is free again. */
     EXPECT_EQ(1, OpenRemote(TEKRAM, 1));
     CloseRemote(TEKRAM);
