@@ -96,6 +96,18 @@ TEST_F(KeyMapTest, HandEditedValuesLoadWithoutHarm)
     EXPECT_EQ(0, FindFunctionForKey(44, 1)) << "None's Start Player is function 0";
 }
 
+TEST_F(KeyMapTest, SectionFullOfOtherKeysStillGivesItsAssignments)
+{
+    const int W = PLAYER_WINAMP;
+    std::string junk;
+    for (int i = 0; i < 3000; ++i)
+        junk += "Unknown function " + std::to_string(i) + "_1=" + std::to_string(i) + "\r\n";
+    Load("[WinAmp]\r\n" + junk + Line(W, STOP, 1, "31") + junk);
+    SelectedPlayer = W;
+    EXPECT_EQ(STOP, FindFunctionForKey(31, 1));
+    EXPECT_EQ(-1, FindFunctionForKey(7, 1));
+}
+
 TEST_F(KeyMapTest, DuplicateCodeRunsTheLowestFunction)
 {
     const int W = PLAYER_WINAMP;
