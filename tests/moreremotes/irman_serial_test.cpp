@@ -11,6 +11,7 @@
 #include "keys/key_map.h"
 #include "players/catalogue.h"
 #include "remote/irman_codes.h"
+#include "remote/remote_reader.h"
 #include "remote/remote_table.h"
 #include "support/product_window.h"
 
@@ -38,20 +39,18 @@ protected:
         LoadKeyMaps();
         LoadLearnedCodes();
     }
-    /* The next MSG_REMOTE_KEY posted to the main window, or -1. */
+    /* The next MSG_REMOTE_KEY posted to the main window, or -1. Only that
+     * message is taken from the queue, so that none is lost to a pump. */
     long NextKey(int timeout_ms = 2000)
     {
-        long key = -1;
-        WaitFor(
-            [&] {
-                MSG msg;
-                if (!PeekMessageA(&msg, main_.window(), MSG_REMOTE_KEY, MSG_REMOTE_KEY, PM_REMOVE))
-                    return false;
-                key = (long)msg.wParam;
-                return true;
-            },
-            timeout_ms);
-        return key;
+        DWORD start = GetTickCount();
+        do {
+            MSG msg;
+            if (PeekMessageA(&msg, main_.window(), MSG_REMOTE_KEY, MSG_REMOTE_KEY, PM_REMOVE))
+                return (long)msg.wParam;
+            Sleep(5);
+        } while ((int)(GetTickCount() - start) < timeout_ms);
+        return -1;
     }
     std::string IniValue(int slot)
     {
@@ -123,6 +122,32 @@ TEST_F(IrmanOnCable, ReceiverWithoutTimelyOkIsPoweredDownAndReported)
             CloseHandle(port);
         receiver_.stop();
     }
+}
+
+TEST_F(IrmanOnCable, WithoutCancelIoAnUnfinishedAnswerStillEndsTheOpenInBoundedTime)
+{
+    /* Windows 95 has no CancelIo: the purge must end the read instead. */
+    struct NoCancelIo {
+        CancelIoProc saved = readerCancelIo;
+        NoCancelIo() { readerCancelIo = 0; }
+        ~NoCancelIo() { readerCancelIo = saved; }
+    } no_cancel_io;
+    ASSERT_TRUE(receiver_.start(IrmanAnswer::OnlyO)) << receiver_.error();
+    DWORD start = GetTickCount();
+    {
+        BoxAnswerer boxes(IDOK);
+        EXPECT_EQ(0, OpenRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE), COM1));
+    }
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    receiver_.stop();
+
+    ASSERT_TRUE(receiver_.start(IrmanAnswer::Ok)) << receiver_.error();
+    BoxAnswerer boxes(IDOK);
+    EXPECT_EQ(1, OpenRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE), COM1)) << "the next open works";
+    receiver_.sendCode({0x12, 0x34, 0, 0, 0, 0});
+    EXPECT_EQ(0, NextKey());
+    CloseRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE));
+    EXPECT_TRUE(boxes.texts().empty());
 }
 
 }  // namespace
