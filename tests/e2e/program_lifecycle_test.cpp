@@ -53,7 +53,7 @@ TEST(Program, MainWindowLayoutAndTrayIcon)
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);
-    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(w) != FALSE; }));
 
     EXPECT_NE(nullptr, GetDlgItem(w, 11)) << "decoder selector";
     EXPECT_NE(nullptr, GetDlgItem(w, 12)) << "player selector";
