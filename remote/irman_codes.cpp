@@ -13,7 +13,6 @@
 #include "remote/irman_codes.h"
 
 static char learnedCodes[LEARNED_CODE_COUNT][IRMAN_CODE_TEXT_SIZE];
-static int learnedCodesLoaded;
 static volatile LONG tableInUse;
 
 static int TakeTable(void)
@@ -63,13 +62,6 @@ void LoadLearnedCodes(void)
         GetPrivateProfileStringA(IRMAN_SECTION, key, "", learnedCodes[slot],
                                  IRMAN_CODE_TEXT_SIZE, iniPath);
     }
-    learnedCodesLoaded = 1;
-}
-
-static void LoadOnce(void)
-{
-    if (!learnedCodesLoaded)
-        LoadLearnedCodes();
 }
 
 static void ForgetLocked(void)
@@ -94,7 +86,6 @@ static void ForgetLocked(void)
 
 void ForgetUnassignedCodes(void)
 {
-    LoadOnce();
     if (!TakeTable())
         return;
     ForgetLocked();
@@ -155,6 +146,5 @@ const char *IrmanKeyName(int code)
 {
     if (code < 0 || code >= LEARNED_CODE_COUNT)
         return "";
-    LoadOnce();
     return learnedCodes[code];
 }

@@ -15,8 +15,7 @@ enum {
 };
 
 /* Reads "KEY_0".."KEY_255" of section "IRMAN" into the table (at most 12
- * characters each). Called once at start-up after the key maps are loaded;
- * the receiver's own operations load the table first if nobody has. */
+ * characters each). The last step of LoadKeyMaps. */
 void LoadLearnedCodes(void);
 
 /* Empties every slot that no player's key map holds in the receiver's
