@@ -1,6 +1,6 @@
 /* Four sections: code with its constants, exports, imports, relocations.
  * The loader finds the export and import tables by these section names.
- * There is no writable data: the library keeps no state. */
+ * The library keeps no state: the link fails if any writable data appears. */
 SECTIONS
 {
   . = SIZEOF_HEADERS;
@@ -29,14 +29,20 @@ SECTIONS
     KEEP (SORT(*)(.idata$6))
     KEEP (SORT(*)(.idata$7))
   }
+  .data BLOCK(__section_alignment__) :
+  {
+    *(.data)
+    *(SORT(.data$*))
+    *(.bss)
+    *(COMMON)
+  }
+  ASSERT(SIZEOF(.data) == 0, "mirabeam.dll must not have writable data")
   .reloc BLOCK(__section_alignment__) :
   {
     *(.reloc)
   }
   /DISCARD/ :
   {
-    *(.data)
-    *(.bss)
     *(.drectve)
     *(.note.GNU-stack)
     *(.eh_frame*)
