@@ -102,6 +102,35 @@ void AddKeyListColumns(HWND page)
     }
 }
 
+static void SetColumnWidth(HWND list, int column, int width)
+{
+    if (SendMessageA(list, LVM_GETCOLUMNWIDTH, (WPARAM)column, 0) != width)
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, (WPARAM)column, MAKELPARAM(width, 0));
+}
+
+/* Key columns get 9/32 of the list's client width each, the function column
+ * the rest. The key columns are set first: shrinking them before the
+ * function column grows keeps the columns from overflowing the list on the
+ * way, which would bring up a horizontal scroll bar. A width change that
+ * setting the columns causes (a scroll bar coming or going) is followed. */
+static void FitKeyColumns(HWND list)
+{
+    static int fitting;
+    if (fitting)
+        return;
+    fitting = 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        int width = ListClientWidth(list);
+        int key_width = width * 9 / 32;
+        SetColumnWidth(list, KEY_LIST_COLUMN_KEYBOARD, key_width);
+        SetColumnWidth(list, KEY_LIST_COLUMN_REMOTE, key_width);
+        SetColumnWidth(list, KEY_LIST_COLUMN_FUNCTION, width - 2 * key_width);
+        if (ListClientWidth(list) == width)
+            break;
+    }
+    fitting = 0;
+}
+
 void FillKeyList(HWND page)
 {
     HWND list = KeyList(page);
@@ -121,12 +150,7 @@ void FillKeyList(HWND page)
         SetKeyCells(list, i);
     }
     /* After the rows, so that a vertical scroll bar is taken into account. */
-    int width = ListClientWidth(list);
-    int key_width = width * 9 / 32;
-    SendMessageA(list, LVM_SETCOLUMNWIDTH, KEY_LIST_COLUMN_FUNCTION,
-                 MAKELPARAM(width - 2 * key_width, 0));
-    SendMessageA(list, LVM_SETCOLUMNWIDTH, KEY_LIST_COLUMN_KEYBOARD, MAKELPARAM(key_width, 0));
-    SendMessageA(list, LVM_SETCOLUMNWIDTH, KEY_LIST_COLUMN_REMOTE, MAKELPARAM(key_width, 0));
+    FitKeyColumns(list);
 }
 
 void RefreshKeyList(HWND page)
@@ -149,6 +173,32 @@ void FillPortList(HWND page)
     SendMessageA(combo, CB_SETCURSEL, (WPARAM)Port, 0);
 }
 
+/* A list view may show or hide its vertical scroll bar after the page has
+ * set the column widths (Wine's lays its rows out only once it is shown):
+ * the columns are fitted again whenever the client width changes, so that
+ * they never need a horizontal scroll bar. */
+static WNDPROC listViewProc;
+
+static LRESULT CALLBACK KeyListProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    LRESULT result = CallWindowProcA(listViewProc, list, message, wparam, lparam);
+    if (message == WM_SIZE)
+        FitKeyColumns(list);
+    return result;
+}
+
+static void FollowListWidth(HWND page)
+{
+    HWND list = KeyList(page);
+    if (!list)
+        return;
+    WNDPROC previous = (WNDPROC)GetWindowLongA(list, GWL_WNDPROC);
+    if (previous == KeyListProc)
+        return;
+    listViewProc = previous;
+    SetWindowLongA(list, GWL_WNDPROC, (LONG)KeyListProc);
+}
+
 static void ShowKeyboardSetting(HWND page)
 {
     CheckDlgButton(page, ID_KEYBOARD_ENABLE, KeyboardEnable ? BST_CHECKED : BST_UNCHECKED);
@@ -157,6 +207,7 @@ static void ShowKeyboardSetting(HWND page)
 static void OnCreate(HWND page)
 {
     AddKeyListColumns(page);
+    FollowListWidth(page);
     FillKeyList(page);
     if (KeyboardEnable)
         CheckDlgButton(page, ID_KEYBOARD_ENABLE, BST_CHECKED);

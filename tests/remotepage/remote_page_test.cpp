@@ -1,0 +1,349 @@
+/* The Remote page and the Assign Remote Key window inside this process, in a
+ * stand-in main window with a real tab sheet: the windows their tables
+ * describe, key cell texts within their buffer, an Assign Remote Key window
+ * that cannot be created, and settings that name no remote type. */
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "core/contract.h"
+#include "core/main_window.h"
+#include "core/settings.h"
+#include "keys/key_map.h"
+#include "keys/remote_page.h"
+#include "players/catalogue.h"
+#include "remote/remote.h"
+#include "support/product_window.h"
+
+namespace {
+
+class ToolkitEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        InitCommonControls();
+        ASSERT_NE(0, RegisterToolkitClasses(GetModuleHandleA(0), 0));
+    }
+    void TearDown() override { ReleaseToolkitObjects(); }
+};
+testing::Environment *const toolkitEnvironment =
+    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+TabEntry testTabs[] = {{"Program", 0}, {"Remote", &RemotePage}, {0, 0}};
+
+std::string Text(HWND window)
+{
+    char text[512] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+int CountOfChildren(HWND window)
+{
+    int n = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        ++n;
+    return n;
+}
+
+/* ProductWindow with the real tab sheet in place of its stand-in, so that
+ * the Remote page is the sheet's child 1 as in the program. */
+class RemotePageHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DestroyWindow(GetDlgItem(main_.window(), ID_TABSHEET));
+        sheet_ = CreateWindowExA(0, "TABSHEET", "", WS_CHILD | WS_VISIBLE, 0, 60, 310, 268,
+                                 main_.window(), (HMENU)ID_TABSHEET, GetModuleHandleA(0), testTabs);
+        ASSERT_NE(nullptr, sheet_);
+    }
+    void TearDown() override
+    {
+        AssigningFunction = -1;
+        SelectedPlayer = PLAYER_NONE;
+    }
+    /* Shows the Remote tab as a click on it would. */
+    HWND ShowRemotePage()
+    {
+        HWND tabs = FindWindowExA(sheet_, 0, WC_TABCONTROLA, 0);
+        SendMessageA(tabs, TCM_SETCURFOCUS, TAB_REMOTE, 0);
+        return GetDlgItem(sheet_, TAB_REMOTE);
+    }
+    std::string Cell(HWND page, int row, int column)
+    {
+        char text[256] = "";
+        LVITEMA item;
+        memset(&item, 0, sizeof item);
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendDlgItemMessageA(page, ID_KEY_LIST, LVM_GETITEMTEXTA, row, (LPARAM)&item);
+        return text;
+    }
+    std::vector<std::string> ComboItems(HWND page, int id)
+    {
+        std::vector<std::string> items;
+        int n = (int)SendDlgItemMessageA(page, id, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            char text[128] = "";
+            SendDlgItemMessageA(page, id, CB_GETLBTEXT, i, (LPARAM)text);
+            items.push_back(text);
+        }
+        return items;
+    }
+
+    ProductWindow main_;
+    HWND sheet_ = 0;
+};
+
+struct ExpectedControl {
+    const char *window_class;
+    int id;
+    int x, y, width, height;
+    const char *text;
+    DWORD style;
+};
+
+/* What was asked of the system for each window created while a recorder
+ * exists: the creation records seen by a CBT hook. The system may change a
+ * control afterwards (a combo box keeps its list's height and scroll bar to
+ * itself), so the request is what the tables are compared with. */
+struct CreationRecord {
+    std::string window_class, text;
+    HWND parent;
+    int id;
+    int x, y, width, height;
+    DWORD style;
+};
+
+class CreationRecorder {
+public:
+    CreationRecorder()
+    {
+        records_.clear();
+        hook_ = SetWindowsHookExA(WH_CBT, Record, 0, GetCurrentThreadId());
+    }
+    ~CreationRecorder() { UnhookWindowsHookEx(hook_); }
+    std::vector<CreationRecord> childrenOf(HWND parent) const
+    {
+        std::vector<CreationRecord> found;
+        for (const CreationRecord &r : records_)
+            if (r.parent == parent)
+                found.push_back(r);
+        return found;
+    }
+
+private:
+    static LRESULT CALLBACK Record(int code, WPARAM wparam, LPARAM lparam)
+    {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTA *cs = ((const CBT_CREATEWNDA *)lparam)->lpcs;
+            CreationRecord r;
+            r.window_class = HIWORD((DWORD_PTR)cs->lpszClass) ? cs->lpszClass : "#atom";
+            r.text = cs->lpszName ? cs->lpszName : "";
+            r.parent = cs->hwndParent;
+            r.id = (int)(INT_PTR)cs->hMenu;
+            r.x = cs->x;
+            r.y = cs->y;
+            r.width = cs->cx;
+            r.height = cs->cy;
+            r.style = (DWORD)cs->style;
+            records_.push_back(r);
+        }
+        return CallNextHookEx(hook_, code, wparam, lparam);
+    }
+    static HHOOK hook_;
+    static std::vector<CreationRecord> records_;
+};
+HHOOK CreationRecorder::hook_;
+std::vector<CreationRecord> CreationRecorder::records_;
+
+/* The children requested for window, in creation order, against the rows. */
+void ExpectChildren(const CreationRecorder &recorder, HWND window, const ExpectedControl *rows,
+                    size_t count)
+{
+    std::vector<CreationRecord> made = recorder.childrenOf(window);
+    ASSERT_EQ(count, made.size());
+    for (size_t i = 0; i < count; ++i) {
+        const ExpectedControl &e = rows[i];
+        const CreationRecord &m = made[i];
+        SCOPED_TRACE(std::string(e.window_class) + " " + std::to_string(e.id));
+        EXPECT_EQ(e.window_class, m.window_class);
+        EXPECT_EQ(e.id, m.id);
+        EXPECT_EQ(e.x, m.x);
+        EXPECT_EQ(e.y, m.y);
+        EXPECT_EQ(e.width, m.width);
+        EXPECT_EQ(e.height, m.height);
+        EXPECT_EQ(e.style | WS_CHILD, m.style) << std::hex << m.style;
+        if (e.text)
+            EXPECT_EQ(e.text, m.text);
+        HWND child = GetDlgItem(window, e.id);
+        ASSERT_NE(nullptr, child);
+        EXPECT_EQ((HFONT)dialogFont, (HFONT)SendMessageA(child, WM_GETFONT, 0, 0));
+    }
+}
+
+TEST_F(RemotePageHost, WindowsAreBuiltAsTheirTablesSay)
+{
+    CreationRecorder recorder;
+    HWND page = ShowRemotePage();
+    ASSERT_NE(nullptr, page);
+    const ExpectedControl remoteRows[] = {
+        {"SysListView32", 100, 6, 4, 288, 160, 0,
+         WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER},
+        {"BUTTON", 101, 214, 170, 80, 24, "Assign Key", WS_VISIBLE},
+        {"BUTTON", 102, 6, 170, 160, 16, "Enable keyboard commands", WS_VISIBLE | BS_AUTOCHECKBOX},
+        {"COMBOBOX", 104, 6, 212, 192, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST},
+        {"COMBOBOX", 103, 214, 212, 80, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST},
+    };
+    ExpectChildren(recorder, page, remoteRows, sizeof remoteRows / sizeof remoteRows[0]);
+    EXPECT_EQ(5, CountOfChildren(page));
+
+    HWND header = (HWND)SendDlgItemMessageA(page, ID_KEY_LIST, LVM_GETHEADER, 0, 0);
+    ASSERT_NE(nullptr, header);
+    const char *titles[] = {"FUNCTION", "KEYBOARD", "REMOTE"};
+    ASSERT_EQ(3, (int)SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < 3; ++i) {
+        char text[64] = "";
+        HDITEMA item;
+        memset(&item, 0, sizeof item);
+        item.mask = HDI_TEXT | HDI_FORMAT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(header, HDM_GETITEMA, i, (LPARAM)&item);
+        EXPECT_STREQ(titles[i], text);
+        EXPECT_EQ(HDF_LEFT, item.fmt & HDF_JUSTIFYMASK) << titles[i];
+    }
+
+    /* Assign Key on the first row ("Start Player" of "None"). */
+    SendDlgItemMessageA(page, ID_ASSIGN_KEY, BM_CLICK, 0, 0);
+    HWND assign = FindWindowA("DIALOG", "Assign Remote Key");
+    ASSERT_NE(nullptr, assign);
+    RECT main_rect;
+    GetWindowRect(main_.window(), &main_rect);
+    std::vector<CreationRecord> top;
+    for (const CreationRecord &r : recorder.childrenOf(0))
+        if (r.window_class == "DIALOG")
+            top.push_back(r);
+    ASSERT_EQ(1u, top.size());
+    EXPECT_EQ("DIALOG", top[0].window_class);
+    EXPECT_EQ("Assign Remote Key", top[0].text);
+    EXPECT_EQ(main_rect.left + 12, top[0].x);
+    EXPECT_EQ(main_rect.top + 80, top[0].y);
+    EXPECT_EQ(302, top[0].width);
+    EXPECT_EQ(100, top[0].height);
+    EXPECT_EQ(0, top[0].id) << "no menu";
+    EXPECT_EQ((DWORD)(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU), top[0].style)
+        << std::hex << top[0].style;
+    const ExpectedControl assignRows[] = {
+        {"BUTTON", IDCANCEL, 120, 50, 60, 20, "Cancel", WS_VISIBLE},
+        {"STATIC", 100, 8, 10, 280, 32, "", WS_VISIBLE},
+    };
+    ExpectChildren(recorder, assign, assignRows, sizeof assignRows / sizeof assignRows[0]);
+    EXPECT_EQ("Press the key on the keyboard or remote control you want to assign to the function "
+              "\"Start Player\"",
+              Text(GetDlgItem(assign, 100)));
+    EXPECT_EQ(DLGC_WANTALLKEYS, SendMessageA(assign, WM_GETDLGCODE, 0, 0));
+    DestroyWindow(assign);
+}
+
+TEST_F(RemotePageHost, KeyCellTextsStayWithinTheirBuffer)
+{
+    const PlayerEntry &none = PlayerCatalogue[PLAYER_NONE];
+    KeyMapRow saved = {0};
+    memcpy(saved, none.key_map[0], sizeof saved);
+    int longest = 0;
+    for (int code = 0; code < 512; ++code) {
+        none.key_map[0][KEY_SOURCE_KEYBOARD] = code;
+        char platform[256] = "";
+        GetKeyNameTextA(code << 16, platform, sizeof platform);
+        std::string expected = std::string(platform).substr(0, KEY_NAME_BUFFER_SIZE - 1);
+        std::string got = KeyCellText(0, KEY_SOURCE_KEYBOARD);
+        EXPECT_EQ(expected, got) << "code " << code;
+        if ((int)strlen(platform) > longest)
+            longest = (int)strlen(platform);
+    }
+    RecordProperty("longest_platform_key_name", longest);
+
+    struct {
+        int function, source, code;
+        const char *text;
+    } cases[] = {
+        {0, KEY_SOURCE_KEYBOARD, -1, ""},  /* no key */
+        {0, 1, 13, "Play/Pause"},          /* RemoteType 0: Tekram AV-100 */
+        {0, 1, 32, ""},                    /* past the type's name table */
+        {0, 1, -1, ""},
+        {-1, KEY_SOURCE_KEYBOARD, 30, ""}, /* no such function */
+        {5, KEY_SOURCE_KEYBOARD, 30, ""},  /* "None" has five */
+        {0, KEY_SOURCE_COUNT, 30, ""},     /* no such source */
+        {0, -1, 30, ""},
+    };
+    RemoteType = 0;
+    for (auto &c : cases) {
+        /* Out-of-range cases have no entry to set; they must not read one. */
+        if (c.function >= 0 && c.function < none.function_count && c.source >= 0 &&
+            c.source < KEY_SOURCE_COUNT)
+            none.key_map[c.function][c.source] = c.code;
+        EXPECT_STREQ(c.text, KeyCellText(c.function, c.source))
+            << "function " << c.function << " source " << c.source << " code " << c.code;
+    }
+    memcpy(none.key_map[0], saved, sizeof saved);
+}
+
+HHOOK refusingHook;
+
+/* Refuses the creation of the Assign Remote Key window. */
+LRESULT CALLBACK RefuseAssignWindow(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_CREATEWND) {
+        const CBT_CREATEWNDA *create = (const CBT_CREATEWNDA *)lparam;
+        const char *title = create->lpcs->lpszName;
+        if (title && !IsBadStringPtrA(title, 64) && strcmp(title, "Assign Remote Key") == 0)
+            return 1;
+    }
+    return CallNextHookEx(refusingHook, code, wparam, lparam);
+}
+
+TEST_F(RemotePageHost, AnAssignWindowThatCannotBeCreatedLeavesNothingDisabled)
+{
+    HWND page = ShowRemotePage();
+    ASSERT_NE(nullptr, page);
+    KeyboardEnable = 1;
+    SetWindowLongA(main_.window(), SLOT_KEYBOARD, 1);
+
+    refusingHook = SetWindowsHookExA(WH_CBT, RefuseAssignWindow, 0, GetCurrentThreadId());
+    ASSERT_NE(nullptr, refusingHook);
+    SendDlgItemMessageA(page, ID_ASSIGN_KEY, BM_CLICK, 0, 0);
+    UnhookWindowsHookEx(refusingHook);
+
+    EXPECT_EQ(nullptr, FindWindowA(0, "Assign Remote Key"));
+    EXPECT_TRUE(IsWindowEnabled(main_.window()));
+    EXPECT_EQ(1, GetWindowLongA(main_.window(), SLOT_KEYBOARD));
+    /* Nothing is being assigned: a key now is dispatched as usual. */
+    EXPECT_EQ(0, AssignKey(30, KEY_SOURCE_KEYBOARD));
+}
+
+TEST_F(RemotePageHost, ARemoteTypeOutsideTheTableShowsNoRemoteKeys)
+{
+    /* An edited INI file may name a type that does not exist. */
+    const PlayerEntry &none = PlayerCatalogue[PLAYER_NONE];
+    KeyMapRow saved = {0};
+    memcpy(saved, none.key_map[0], sizeof saved);
+    for (int s = 0; s < KEY_SOURCE_COUNT; ++s)
+        none.key_map[0][s] = 3;
+    RemoteType = REMOTE_TYPE_COUNT;
+    Port = 2;
+    HWND page = ShowRemotePage();
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ("", Cell(page, 0, 2));
+    EXPECT_EQ("Start Player", Cell(page, 0, 0));
+    EXPECT_EQ(std::vector<std::string>{"Disabled"}, ComboItems(page, ID_PORT_COMBO));
+    EXPECT_EQ(CB_ERR, (int)SendDlgItemMessageA(page, ID_REMOTE_COMBO, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(REMOTE_TYPE_COUNT, (int)ComboItems(page, ID_REMOTE_COMBO).size());
+    memcpy(none.key_map[0], saved, sizeof saved);
+}
+
+}  // namespace

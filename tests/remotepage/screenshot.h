@@ -1,0 +1,23 @@
+/* Pictures of windows as the (virtual) screen shows them, saved as PNG files
+ * in the test artifact folder for people to look at. Nothing compares them. */
+#ifndef MIRABEAM_TEST_REMOTEPAGE_SCREENSHOT_H
+#define MIRABEAM_TEST_REMOTEPAGE_SCREENSHOT_H
+
+#include <windows.h>
+#include <string>
+#include <vector>
+
+/* 8-bit RGB PNG (uncompressed deflate blocks) of width x height pixels,
+ * rgb holding the rows top to bottom. */
+std::string EncodePng(int width, int height, const std::vector<unsigned char> &rgb);
+
+/* Windows path of name in $MIRABEAM_ARTIFACT_DIR, or "" when it is not set. */
+std::string ArtifactPath(const char *name);
+
+/* Captures the window's rectangle as the screen shows it, after a repaint,
+ * and writes it to ArtifactPath(name): by the X server's picture when
+ * ImageMagick's import is there, else through GDI. False when nothing could
+ * be written. */
+bool SaveWindowPng(HWND window, const char *name);
+
+#endif
