@@ -17,9 +17,8 @@ static const char *const joystickPorts[] = {"Joystick 1", "Joystick 2", 0};
 
 enum { NO_PARITY = 0, ODD_PARITY = 1, EVEN_PARITY = 2 };
 
-/* Rows without open/close/decode here get them from the files of their own
- * receivers (universal IR receiver, joysticks, vendor software); until then
- * a null callback does nothing. */
+/* One row per remote type, in RemoteType order. A null callback means there
+ * is nothing to do: no set-up, no tear-down, or the first byte is the code. */
 RemoteEntry RemoteTable[REMOTE_TYPE_COUNT] = {
     {"Tekram AV-100", 9600, 8, NO_PARITY, 1, 0, 0, 0,
      TEKRAM_KEY_COUNT, TekramKeyNames, 0, SerialPorts, 0, 0, 0, 0},
