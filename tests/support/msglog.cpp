@@ -1,6 +1,7 @@
 #include "support/msglog.h"
 
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 void AppendMessageLog(const char *log_path, const char *window, unsigned message,
@@ -24,6 +25,40 @@ void AppendMessageLog(const char *log_path, const char *window, unsigned message
             return;
         }
         Sleep(2);
+    }
+}
+
+void StandinLogPath(const char *cmd, const char *env_name, char *out, size_t size)
+{
+    out[0] = 0;
+    if (*cmd == '"') {
+        for (++cmd; *cmd && *cmd != '"'; ++cmd) {
+        }
+        if (*cmd)
+            ++cmd;
+    } else {
+        while (*cmd && *cmd != ' ' && *cmd != '\t')
+            ++cmd;
+    }
+    while (*cmd == ' ' || *cmd == '\t')
+        ++cmd;
+    if (*cmd) {
+        bool quoted = *cmd == '"';
+        if (quoted)
+            ++cmd;
+        size_t n = 0;
+        while (cmd[n] && (quoted ? cmd[n] != '"' : cmd[n] != ' '))
+            ++n;
+        if (n < size) {
+            memcpy(out, cmd, n);
+            out[n] = 0;
+        }
+        return;
+    }
+    if (env_name) {
+        DWORD n = GetEnvironmentVariableA(env_name, out, (DWORD)size);
+        if (n >= size)
+            out[0] = 0;
     }
 }
 

@@ -7,6 +7,7 @@
 #ifndef MIRABEAM_TEST_MSGLOG_H
 #define MIRABEAM_TEST_MSGLOG_H
 
+#include <stddef.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ typedef std::vector<LoggedMessage> MessageSequence;
 /* Writer side, used inside stand-ins: appends one record (opens, writes, closes). */
 void AppendMessageLog(const char *log_path, const char *window, unsigned message,
                       unsigned long wparam, unsigned long lparam);
+
+/* The log path a stand-in was started with: its first command-line argument
+ * (quotes removed), else the environment variable env_name (null: none), else
+ * empty. Cut to nothing rather than past size. */
+void StandinLogPath(const char *command_line, const char *env_name, char *out, size_t size);
 
 /* Reader side. */
 MessageSequence ReadMessageLog(const std::string &log_path);

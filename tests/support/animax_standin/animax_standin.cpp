@@ -106,39 +106,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     return DefWindowProcA(window, message, w, l);
 }
 
-void ReadLogPath(const char *cmd)
-{
-    if (*cmd == '"') {
-        for (++cmd; *cmd && *cmd != '"'; ++cmd) {
-        }
-        if (*cmd)
-            ++cmd;
-    } else {
-        while (*cmd && *cmd != ' ')
-            ++cmd;
-    }
-    while (*cmd == ' ' || *cmd == '\t')
-        ++cmd;
-    bool quoted = *cmd == '"';
-    if (quoted)
-        ++cmd;
-    size_t n = 0;
-    while (cmd[n] && n + 1 < sizeof logPath && (quoted ? cmd[n] != '"' : cmd[n] != ' '))
-        ++n;
-    memcpy(logPath, cmd, n);
-    logPath[n] = 0;
-    if (!logPath[0]) {
-        DWORD got = GetEnvironmentVariableA("MIRABEAM_STANDIN_LOG", logPath, sizeof logPath);
-        if (got >= sizeof logPath)
-            logPath[0] = 0;
-    }
-}
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    ReadLogPath(GetCommandLineA());
+    StandinLogPath(GetCommandLineA(), "MIRABEAM_STANDIN_LOG", logPath, sizeof logPath);
     LoadStartupSettings();
     WNDCLASSA wc;
     ZeroMemory(&wc, sizeof wc);

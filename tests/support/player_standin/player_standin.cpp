@@ -176,36 +176,6 @@ const Persona *PersonaOfThisFile()
     return 0;
 }
 
-/* First argument of the command line, quotes removed, or the environment. */
-void ReadLogPath()
-{
-    const char *cmd = GetCommandLineA();
-    if (*cmd == '"') {
-        for (++cmd; *cmd && *cmd != '"'; ++cmd) {
-        }
-        if (*cmd)
-            ++cmd;
-    } else {
-        while (*cmd && *cmd != ' ' && *cmd != '\t')
-            ++cmd;
-    }
-    while (*cmd == ' ' || *cmd == '\t')
-        ++cmd;
-    if (*cmd) {
-        bool quoted = *cmd == '"';
-        if (quoted)
-            ++cmd;
-        size_t n = 0;
-        while (cmd[n] && n + 1 < sizeof logPath && (quoted ? cmd[n] != '"' : cmd[n] != ' '))
-            ++n;
-        memcpy(logPath, cmd, n);
-        logPath[n] = 0;
-        return;
-    }
-    DWORD n = GetEnvironmentVariableA("MIRABEAM_STANDIN_LOG", logPath, sizeof logPath);
-    if (n >= sizeof logPath)
-        logPath[0] = 0;
-}
 
 bool RegisterClasses(HINSTANCE instance)
 {
@@ -262,7 +232,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     persona = PersonaOfThisFile();
     if (!persona)
         return 2;
-    ReadLogPath();
+    StandinLogPath(GetCommandLineA(), "MIRABEAM_STANDIN_LOG", logPath, sizeof logPath);
     if (!RegisterClasses(instance))
         return 3;
     HWND main = CreateWindowA(persona->window_class, persona->window_title, WS_OVERLAPPEDWINDOW,

@@ -82,34 +82,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     return DefWindowProcA(window, message, w, l);
 }
 
-void ReadLogPath(const char *cmd)
-{
-    if (*cmd == '"') {
-        for (++cmd; *cmd && *cmd != '"'; ++cmd) {
-        }
-        if (*cmd)
-            ++cmd;
-    } else {
-        while (*cmd && *cmd != ' ')
-            ++cmd;
-    }
-    while (*cmd == ' ' || *cmd == '\t')
-        ++cmd;
-    bool quoted = *cmd == '"';
-    if (quoted)
-        ++cmd;
-    size_t n = 0;
-    while (cmd[n] && n + 1 < sizeof logPath && (quoted ? cmd[n] != '"' : cmd[n] != ' '))
-        ++n;
-    memcpy(logPath, cmd, n);
-    logPath[n] = 0;
-}
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    ReadLogPath(GetCommandLineA());
+    StandinLogPath(GetCommandLineA(), 0, logPath, sizeof logPath);
     WNDCLASSA wc;
     ZeroMemory(&wc, sizeof wc);
     wc.lpfnWndProc = WindowProc;
