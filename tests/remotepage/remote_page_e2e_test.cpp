@@ -588,6 +588,54 @@ TEST_F(RemotePageTest, TheKeyboardBoxFollowsTheTrayCommand)
     EXPECT_EQ("1", ini("Preferences", "KeyboardEnable"));
 }
 
+/* Keys typed on the keyboard of the display (XTEST), which go to the
+ * window that has the input focus, as a user's keys do. */
+bool TypeOnKeyboard(const char *keys)
+{
+    char command[256];
+    snprintf(command, sizeof command, "/usr/bin/xdotool key %s", keys);
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(0, command, 0, 0, FALSE, 0, 0, 0, &startup, &process))
+        return false;
+    /* A Unix program's process handle cannot be waited on under Wine: the
+     * callers wait for what it typed instead. */
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+/* The Assign Remote Key window takes the keyboard focus itself (not its
+ * Cancel button), so a typed Escape or Enter is a key to assign, not a way
+ * to close the window. */
+TEST_F(RemotePageTest, EscapeAndEnterTypedIntoTheAssignWindowAreAssigned)
+{
+    Start("[Preferences]\r\nKeyboardEnable=0\r\nRemoteType=0\r\n");
+    ASSERT_TRUE(list().ready());
+    struct {
+        int row;
+        const char *typed;
+        Key key;
+    } cases[] = {{2, "Escape", KEY_ESCAPE}, {3, "Return", KEY_ENTER}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        HWND window = OpenAssignWindow(c.row);
+        ASSERT_NE(nullptr, window);
+        GUITHREADINFO gui;
+        ZeroMemory(&gui, sizeof gui);
+        gui.cbSize = sizeof gui;
+        ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &gui));
+        EXPECT_EQ(window, gui.hwndFocus);
+        ASSERT_TRUE(TypeOnKeyboard(c.typed));
+        ASSERT_TRUE(WaitClosed(window)) << "the typed key did not end the window";
+        EXPECT_EQ(std::to_string(c.key.code()), ini("None", NONE_FUNCTIONS[c.row] + "_0"));
+        EXPECT_EQ(KeyName(c.key.code()), cell(c.row, COL_KEYBOARD));
+    }
+    EXPECT_EQ(0, program().exitNormally());
+}
+
 TEST_F(RemotePageTest, EveryTabIsCapturedForPeopleToLookAt)
 {
     ASSERT_NE("", ArtifactPath("x")) << "MIRABEAM_ARTIFACT_DIR is not set";
