@@ -130,15 +130,17 @@ int AnimaxSetup(RemoteHandle)
     if (strcmp(action, ANIMAX_SWITCH_ACTION) != 0) {
         SetSwitchEverywhere(startup);
         HWND player = FindWindowA(ANIMAX_WINDOW_CLASS, 0);
-        if (player &&
-            QuestionBox("The Animax software must be restarted before the remote support can be "
-                        "used for the first time.\n\nRestart the Animax software now?")) {
-            DWORD_PTR ignored;
-            SendMessageTimeoutA(player, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, CLOSE_WAIT_MS, &ignored);
-            Sleep(ANIMAX_RESTART_WAIT_MS);
-            StartAnimaxSoftware(directory);
+        if (player) {
+            if (QuestionBox("The Animax software must be restarted before the remote support "
+                            "can be used for the first time.\n\nRestart the Animax software now?")) {
+                DWORD_PTR ignored;
+                SendMessageTimeoutA(player, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, CLOSE_WAIT_MS,
+                                    &ignored);
+                Sleep(ANIMAX_RESTART_WAIT_MS);
+                StartAnimaxSoftware(directory);
+            }
+            return 1;
         }
-        return 1;
     }
     if (!FindWindowA(ANIMAX_WINDOW_CLASS, 0) &&
         QuestionBox("The Animax software must be loaded for the remote support.\n\n"

@@ -175,7 +175,10 @@ TEST_F(AnimaxSetUp, FirstSetUpWritesItsSettingsFileAndSwitchesEveryAirFile)
     std::string startup_before = Settings("default.AIR");
     BoxAnswerer boxes(IDNO);
     EXPECT_EQ(1, Open());
-    EXPECT_TRUE(boxes.texts().empty()) << "no Animax window: nothing to restart";
+    EXPECT_EQ(std::vector<std::string>{"The Animax software must be loaded for the remote "
+                                       "support.\n\nStart the Animax software now?"},
+              boxes.texts())
+        << "no Animax window: nothing to restart, but it is offered a start";
 
     EXPECT_EQ(ExpectedOwnSettings(true), Settings("mirabeam.AIR"));
     EXPECT_EQ(std::string(kSwitch) + "[CD]\r\nREMOTEKEYS=1\r\n", Settings("other.AIR"));
@@ -185,7 +188,10 @@ TEST_F(AnimaxSetUp, FirstSetUpWritesItsSettingsFileAndSwitchesEveryAirFile)
 
 TEST_F(AnimaxSetUp, LaterSetUpsSkipTheRewriteAndOnlyOfferToStartTheSoftware)
 {
-    ASSERT_EQ(1, Open());
+    {
+        BoxAnswerer first(IDNO);
+        ASSERT_EQ(1, Open());
+    }
     const std::string added = "[CD]\r\nActionMain=Program Open C:\\CD.EXE\r\n";
     WriteFileText(settings_ + "\\added.AIR", added);
     WriteFileText(settings_ + "\\mirabeam.AIR", "[VERSION]\r\nVERSION=1\r\n");
@@ -264,6 +270,7 @@ TEST_F(AnimaxSetUp, FolderWithoutBackslashFollowsThePathRule)
     DeleteFileA((animax_ + "\\ANIRPLAY.INI").c_str());
     WriteFileText(root_.path() + "\\ANIRPLAY.INI",
                   "[General]\r\nStartupSettingsName=" + settings_ + "\\other.AIR\r\n");
+    BoxAnswerer boxes(IDNO);
     EXPECT_EQ(1, Open());
     EXPECT_NE("(missing)", Settings("mirabeam.AIR"));
 }
