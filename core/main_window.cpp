@@ -142,9 +142,11 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
         QuitProgram();
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wparam) == WA_ACTIVE && HIWORD(wparam) != 0)
+        if (LOWORD(wparam) == WA_ACTIVE && HIWORD(wparam) != 0) {
             Restore(window);
-        return 0;
+            return 0;
+        }
+        break;
     case WM_ENABLE:
         return 0;
     case WM_ENDSESSION:
