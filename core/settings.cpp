@@ -130,8 +130,10 @@ char *TempFilePath(const char *file_name)
 
 static int SameAsFile(const char *path, const void *bytes, DWORD size)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    /* Read sharing only: a copy that someone holds open for writing is not
+     * a settled copy and cannot be read here. */
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, 0);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     int same = 0;

@@ -31,6 +31,15 @@ TEST(ExtractResource, WritesTheBytesAndAcceptsOnlyAnIdenticalLockedCopy)
     EXPECT_EQ(1, ExtractResource("BIN", path.c_str()));
     CloseHandle(held);
 
+    /* An identical copy that another handle holds open for writing cannot
+     * be opened with read sharing only: it is not accepted. */
+    held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, 0, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(0, ExtractResource("BIN", path.c_str())) << "a copy held open for writing fails";
+    CloseHandle(held);
+    EXPECT_EQ(bin, dir.read("MICRO.BIN"));
+
     std::string changed = bin;
     changed[70000] ^= 1;
     dir.write("MICRO.BIN", changed);
