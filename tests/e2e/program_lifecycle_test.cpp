@@ -141,7 +141,7 @@ TEST(Program, MinimizeHidesInTrayAndTheMenuOffersItsCommands)
     PostMessageA(w, WM_COMMAND, CMD_PROPERTIES, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(w) != FALSE; }));
 
-    /* "Enable keyboard" twice leaves the setting as it was; Exit saves it. */
+    /* "Enable keyboard" flips the setting in memory; Exit saves it. */
     PostMessageA(w, WM_COMMAND, 111, 0);
     EXPECT_EQ(0, program.exitNormally());
     EXPECT_NE(std::string::npos, program.dir().read("MIRABEAM.INI").find("KeyboardEnable=1"));
