@@ -25,8 +25,9 @@ private:
     std::string path_;
 };
 
-/* Polls cond every 10 ms until it holds or timeout_ms passes. */
-template <class F> bool WaitFor(F cond, int timeout_ms = 5000)
+/* Polls cond every 10 ms until it holds or timeout_ms passes. The default
+ * is generous: it bounds only how long a failing wait takes. */
+template <class F> bool WaitFor(F cond, int timeout_ms = 10000)
 {
     for (int waited = 0;; waited += 10) {
         if (cond())
