@@ -2,19 +2,9 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include "support/toolkit_environment.h"
 
 namespace {
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        ASSERT_NE(0, RegisterToolkitClasses(GetModuleHandleA(0), 0));
-    }
-    void TearDown() override { ReleaseToolkitObjects(); }
-};
-testing::Environment *const toolkitEnvironment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 ControlEntry noRows[1];
 

@@ -17,20 +17,10 @@
 #include "players/catalogue.h"
 #include "remote/remote.h"
 #include "support/product_window.h"
+#include "support/toolkit_environment.h"
 
 namespace {
 
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        ASSERT_NE(0, RegisterToolkitClasses(GetModuleHandleA(0), 0));
-    }
-    void TearDown() override { ReleaseToolkitObjects(); }
-};
-testing::Environment *const toolkitEnvironment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 TabEntry testTabs[] = {{"Program", 0}, {"Remote", &RemotePage}, {0, 0}};
 

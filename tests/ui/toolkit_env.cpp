@@ -3,24 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/toolkit_env.h"
+#include "support/toolkit_environment.h"
 
 std::vector<PageMessage> pageMessages;
 LRESULT refreshResult = 0;
-
-namespace {
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        InitCommonControls();
-        ASSERT_NE(0, RegisterToolkitClasses(GetModuleHandleA(0), 0));
-    }
-    void TearDown() override { ReleaseToolkitObjects(); }
-};
-
-testing::Environment *const toolkitEnvironment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-}
 
 LRESULT CALLBACK RecordingPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
