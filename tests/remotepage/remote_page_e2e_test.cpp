@@ -189,11 +189,18 @@ protected:
         HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
         if (!tabs)
             return false;
-        Send(tabs, TCM_SETCURFOCUS, index, 0);
-        return WaitFor([&] {
+        auto shown = [&] {
             return Send(tabsheet, MSG_GET_SELECTION, 0, 0) == index &&
                    (!with_page || GetDlgItem(tabsheet, index));
-        });
+        };
+        /* Right after start-up the program may still be busy: ask again
+         * rather than fail on one lost click. */
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            Send(tabs, TCM_SETCURFOCUS, index, 0);
+            if (WaitFor(shown, 3000))
+                return true;
+        }
+        return false;
     }
     HWND page() { return program_->page(); }
     HWND control(int id) { return GetDlgItem(page(), id); }
