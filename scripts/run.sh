@@ -23,7 +23,7 @@ wineserver -k >/dev/null 2>&1 || true
 fdfile=$(mktemp)
 Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$fdfile" >/dev/null 2>&1 &
 xvfb=$!
-trap 'wineserver -k >/dev/null 2>&1; kill $xvfb 2>/dev/null; rm -f "$fdfile"' EXIT
+trap 'kill $xvfb 2>/dev/null; rm -f "$fdfile"; wineserver -k >/dev/null 2>&1 || true' EXIT
 for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$fdfile")"
 [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
