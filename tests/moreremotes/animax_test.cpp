@@ -14,6 +14,7 @@
 #include "remote/remote_table.h"
 #include "support/harness.h"
 #include "support/product_window.h"
+#include "support/class_window.h"
 
 namespace {
 
@@ -106,25 +107,7 @@ protected:
         WriteProfileStringA("AnIR", 0, 0);
     }
     /* A window of class "TAnimaXPlayer" in this process: the software runs. */
-    void ShowPlayer(bool shown)
-    {
-        static bool registered;
-        if (!registered) {
-            WNDCLASSA wc;
-            ZeroMemory(&wc, sizeof wc);
-            wc.lpfnWndProc = PlayerProc;
-            wc.hInstance = GetModuleHandleA(0);
-            wc.lpszClassName = ANIMAX_WINDOW_CLASS;
-            registered = RegisterClassA(&wc) != 0;
-        }
-        if (shown && !player_)
-            player_ = CreateWindowA(ANIMAX_WINDOW_CLASS, "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0,
-                                    GetModuleHandleA(0), 0);
-        if (!shown && player_) {
-            DestroyWindow(player_);
-            player_ = 0;
-        }
-    }
+    void ShowPlayer(bool shown) { ShowClassWindow(ANIMAX_WINDOW_CLASS, PlayerProc, &player_, shown); }
     std::string Settings(const char *name) { return ReadFileText(settings_ + "\\" + name); }
     int Open() { return OpenRemoteEntry(RemoteRow(ANIMAX_REMOTE_TYPE), 1); }
 

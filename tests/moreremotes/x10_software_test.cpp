@@ -12,6 +12,7 @@
 #include "remote/x10_software.h"
 #include "support/harness.h"
 #include "support/product_window.h"
+#include "support/class_window.h"
 
 namespace {
 
@@ -75,25 +76,7 @@ protected:
         }
     }
     /* A window of class "X10TRAY" in this process: the X10 software runs. */
-    void ShowTray(bool shown)
-    {
-        static bool registered;
-        if (!registered) {
-            WNDCLASSA wc;
-            ZeroMemory(&wc, sizeof wc);
-            wc.lpfnWndProc = TrayProc;
-            wc.hInstance = GetModuleHandleA(0);
-            wc.lpszClassName = X10_TRAY_CLASS;
-            registered = RegisterClassA(&wc) != 0;
-        }
-        if (shown && !tray_)
-            tray_ = CreateWindowA(X10_TRAY_CLASS, "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0,
-                                  GetModuleHandleA(0), 0);
-        if (!shown && tray_) {
-            DestroyWindow(tray_);
-            tray_ = 0;
-        }
-    }
+    void ShowTray(bool shown) { ShowClassWindow(X10_TRAY_CLASS, TrayProc, &tray_, shown); }
     int Open(int mode) { return OpenRemoteEntry(RemoteRow(X10_REMOTE_TYPE), mode + 1); }
     void Close() { CloseRemoteEntry(RemoteRow(X10_REMOTE_TYPE)); }
 
