@@ -1,8 +1,9 @@
-#include "support/msglog.h"
 
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
+
+#include "support/msglog.h"
 
 void AppendMessageLog(const char *log_path, const char *window, unsigned message,
                       unsigned long wparam, unsigned long lparam)
@@ -60,6 +61,20 @@ void StandinLogPath(const char *cmd, const char *env_name, char *out, size_t siz
         if (n >= size)
             out[0] = 0;
     }
+}
+
+LRESULT StandinDefaultProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    switch (message) {
+    case WM_TIMER:
+        if (w == STANDIN_TIMER_LEFT_BEHIND)
+            DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, w, l);
 }
 
 MessageSequence ReadMessageLog(const std::string &log_path)

@@ -8,6 +8,7 @@
 #define MIRABEAM_TEST_MSGLOG_H
 
 #include <stddef.h>
+#include <windows.h>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ void AppendMessageLog(const char *log_path, const char *window, unsigned message
  * (quotes removed), else the environment variable env_name (null: none), else
  * empty. Cut to nothing rather than past size. */
 void StandinLogPath(const char *command_line, const char *env_name, char *out, size_t size);
+
+/* What every stand-in window does with the messages it has no use for: its
+ * clean-up timer (id 1, set so that a copy a test left behind goes away) and
+ * WM_DESTROY end the program; the rest goes to DefWindowProcA. */
+enum { STANDIN_TIMER_LEFT_BEHIND = 1 };
+LRESULT StandinDefaultProc(HWND window, UINT message, WPARAM w, LPARAM l);
 
 /* Reader side. */
 MessageSequence ReadMessageLog(const std::string &log_path);

@@ -28,7 +28,6 @@ namespace {
 
 const UINT PRESS_KEY = WM_APP + 1;
 const int AUX2_KEY = 27;
-const UINT_PTR TIMER_LEFT_BEHIND = 1;
 const UINT LEFT_BEHIND_MS = 10 * 60 * 1000;
 
 const char *const kKeySections[] = {
@@ -95,15 +94,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     case PRESS_KEY:
         AppendMessageLog(logPath, "press", (unsigned)w, (unsigned long)Press((int)w), 0);
         return 0;
-    case WM_TIMER:
-        if (w == TIMER_LEFT_BEHIND)
-            DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcA(window, message, w, l);
+    return StandinDefaultProc(window, message, w, l);
 }
 
 
@@ -125,7 +117,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
                                 instance, 0);
     if (!window)
         return 3;
-    SetTimer(window, TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
+    SetTimer(window, STANDIN_TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0)

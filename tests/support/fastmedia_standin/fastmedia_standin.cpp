@@ -20,7 +20,6 @@ namespace {
 
 const UINT FAST_MEDIA_KEY = 2054;
 const UINT PRESS_KEY = WM_APP + 1;
-const UINT_PTR TIMER_LEFT_BEHIND = 1;
 const UINT LEFT_BEHIND_MS = 10 * 60 * 1000;
 
 char logPath[MAX_PATH];
@@ -34,15 +33,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
         return 0;
     case FAST_MEDIA_KEY:
         return 0;
-    case WM_TIMER:
-        if (w == TIMER_LEFT_BEHIND)
-            DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcA(window, message, w, l);
+    return StandinDefaultProc(window, message, w, l);
 }
 
 /* Arguments: the log file (quotes allowed) and the /appbar switch. */
@@ -99,7 +91,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
                                 WS_OVERLAPPEDWINDOW, 0, 0, 200, 80, 0, 0, instance, 0);
     if (!window)
         return 3;
-    SetTimer(window, TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
+    SetTimer(window, STANDIN_TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0)

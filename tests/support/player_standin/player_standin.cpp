@@ -51,7 +51,7 @@
 namespace {
 
 enum { MENU_PICK_BASE = 30000, STATION_PANEL_TRANSPORT = 100, STATION_PANEL_NAVIGATION = 101 };
-enum { TIMER_LEFT_BEHIND = 1, LEFT_BEHIND_MS = 10 * 60 * 1000 };
+enum { LEFT_BEHIND_MS = 10 * 60 * 1000 };
 
 struct Persona {
     const char *file;          /* upper-case file name                  */
@@ -137,15 +137,8 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_KEYDOWN:
         MenuKey(window, w);
         return 0;
-    case WM_TIMER:
-        if (w == TIMER_LEFT_BEHIND)
-            DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcA(window, message, w, l);
+    return StandinDefaultProc(window, message, w, l);
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -241,7 +234,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 3;
     if (persona->station_buttons)
         CreateStationButtons(instance, main);
-    SetTimer(main, TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
+    SetTimer(main, STANDIN_TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
 
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0)

@@ -25,7 +25,6 @@
 namespace {
 
 const UINT PRESS_BUTTON = WM_APP + 1;
-const UINT_PTR TIMER_LEFT_BEHIND = 1;
 const UINT LEFT_BEHIND_MS = 10 * 60 * 1000;
 const char *const kModes[] = {"PC", "WEB", "PHONE", "DVD", "CD"};
 
@@ -71,15 +70,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     case PRESS_BUTTON:
         Press(window, (int)w, (int)l);
         return 0;
-    case WM_TIMER:
-        if (w == TIMER_LEFT_BEHIND)
-            DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
-    return DefWindowProcA(window, message, w, l);
+    return StandinDefaultProc(window, message, w, l);
 }
 
 
@@ -99,7 +91,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
                                 instance, 0);
     if (!window)
         return 3;
-    SetTimer(window, TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
+    SetTimer(window, STANDIN_TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0)
         DispatchMessageA(&msg);
