@@ -1,5 +1,7 @@
 #include "decoders/decoder_opens.h"
 #include "decoders/decoder_table.h"
+#include "decoders/dxr2_frame_rate.h"
+#include "decoders/dxr3_tv_mode.h"
 
 static const int noDecoderPlayers[] = {0, 5, 3, -1};
 const int Dxr2NewerPlayers[] = {0, 1, 5, -1};
@@ -15,8 +17,9 @@ static const int mpact2Players[] = {0, 9, -1};
  * null operation does nothing. */
 DecoderEntry DecoderTable[DECODER_COUNT] = {
     {"None, player only", noDecoderPlayers, OpenNoDecoder, 0, 0, 0, 0},
-    {"Creative Encore Dxr2 (CT7120/CT7220)", Dxr2NewerPlayers, OpenDxr2, CloseDxr2, 0, 0, 0},
-    {"Creative Encore Dxr3 (CT7230/CT7240)", dxr3Players, OpenDxr3, 0, 0, 0, 0},
+    {"Creative Encore Dxr2 (CT7120/CT7220)", Dxr2NewerPlayers, OpenDxr2, CloseDxr2, 0, 0,
+     SetDxr2FrameRate},
+    {"Creative Encore Dxr3 (CT7230/CT7240)", dxr3Players, OpenDxr3, 0, 0, 0, SetDxr3FrameRate},
     {"LuxSonor LS-220 (CT7160)", luxSonorPlayers, OpenLuxSonor, 0, 0, 0, 0},
     {"RealMagic Hollywood+", hollywoodPlayers, OpenHollywood, 0, 0, 0, 0},
     {"CineMaster Software Engine", cineMasterPlayers, OpenCineMaster, CloseCineMaster, 0, 0, 0},

@@ -1,0 +1,43 @@
+/* The Dxr2's forced frame rate: the board's microcode file exchanged for
+ * the embedded image, two bytes of the driver library patched, the driver's
+ * cropping heights set; and the hook that reads that state when a Creative
+ * player is selected. */
+#ifndef MIRABEAM_DXR2_FRAME_RATE_H
+#define MIRABEAM_DXR2_FRAME_RATE_H
+
+#include "players/catalogue.h"
+
+/* The microcode image, resource "BIN". */
+enum { MICROCODE_SIZE = 141378, MICROCODE_VERSION_OFFSET = 832 };
+#define MICROCODE_VERSION "30Sep98/16312.21CUBE"
+#define MICROCODE_RESOURCE "BIN"
+
+/* Files of the "Encore" driver folder. */
+#define DXR2_MICROCODE_FILE "DVD1.UX"
+#define DXR2_SAVED_MICROCODE_FILE "FIRMWARE.OLD"
+#define DXR2_LIBRARY_FILE "CTMPGHAL.DLL"
+
+/* Under HKEY_LOCAL_MACHINE: the driver's cropping values "MPEG_NTSC" and
+ * "MPEG_PAL". */
+#define DXR2_CROPPINGS_KEY \
+    "SOFTWARE\\Creative Tech\\PC-DVD\\Encore\\Drivers\\Video Config\\Configuration\\Croppings"
+
+/* option: 0 follow the disc, 1 60 Hz, 2 50 Hz. The Dxr2 row's
+ * set_frame_rate; 1 on success. */
+int SetDxr2FrameRate(int option);
+
+/* "DVD1.UX" is the image (its size and version text). */
+int Dxr2ImageInstalled(void);
+
+/* Renames a file of the "Encore" folder, replacing the target. */
+int MoveDriverFile(const char *from, const char *to);
+
+/* The fourth field of "MPEG_NTSC" and "MPEG_PAL" for option; a missing key
+ * or value, or a value of fewer than four fields, changes nothing. */
+void SetCroppings(int option);
+
+/* on_selected of players 1 and 5: FrameRateSupport and FrameRateMode from
+ * the Dxr2 driver library or the Dxr3 player's TV mode. */
+void CreativePlayerHook(const PlayerEntry *entry);
+
+#endif
