@@ -11,6 +11,13 @@
 #include "decoders/patch_files.h"
 #include "players/player_control.h"
 
+static int WriteImageResource(const char *path)
+{
+    return ExtractResource(MICROCODE_RESOURCE, path);
+}
+
+int (*WriteMicrocodeImage)(const char *path) = WriteImageResource;
+
 static int FileExists(const char *path)
 {
     return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
@@ -71,7 +78,7 @@ static int InstallImage(void)
     if (!moved && DriverFileExists(DXR2_MICROCODE_FILE))
         return 0;
     const char *image = CreativeDriverPath("Encore", DXR2_MICROCODE_FILE);
-    if (image && ExtractResource(MICROCODE_RESOURCE, image))
+    if (image && WriteMicrocodeImage(image))
         return 1;
     if (moved)
         MoveDriverFile(DXR2_SAVED_MICROCODE_FILE, DXR2_MICROCODE_FILE);

@@ -26,6 +26,10 @@ enum { MICROCODE_SIZE = 141378, MICROCODE_VERSION_OFFSET = 832 };
  * set_frame_rate; 1 on success. */
 int SetDxr2FrameRate(int option);
 
+/* Writes the image to path: the resource "BIN" (in-process tests put a
+ * writer that fails here). */
+extern int (*WriteMicrocodeImage)(const char *path);
+
 /* "DVD1.UX" is the image (its size and version text). */
 int Dxr2ImageInstalled(void);
 

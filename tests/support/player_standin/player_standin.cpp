@@ -39,6 +39,8 @@
  * needs to see it, and under a window manager Wine may wait up to two
  * seconds for a shown window to be withdrawn when it is destroyed.
  *
+ * The Creative players' Configuration dialog: configuration_dialog.cpp.
+ *
  * Closing: every player closes on WM_CLOSE; PlayCenter and Entertainment
  * Center also close on WM_COMMAND 0xF060. A stand-in left behind ends itself
  * after ten minutes. */
@@ -47,6 +49,7 @@
 #include <string.h>
 
 #include "support/msglog.h"
+#include "support/player_standin/configuration_dialog.h"
 
 namespace {
 
@@ -127,7 +130,9 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM w, LPARAM l)
     Log("main", message, w, l);
     switch (message) {
     case WM_COMMAND:
-        if (persona->menu_command && LOWORD(w) == persona->menu_command) {
+        if (ConfigurationCommand(persona->file) && LOWORD(w) == ConfigurationCommand(persona->file)) {
+            OpenConfigurationDialog((HINSTANCE)GetWindowLongA(window, GWL_HINSTANCE), window, logPath);
+        } else if (persona->menu_command && LOWORD(w) == persona->menu_command) {
             menuOpen = true;
             menuEntry = 0;
         } else if (persona->closes_on_sc_close && w == SC_CLOSE) {
@@ -226,6 +231,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     if (!persona)
         return 2;
     StandinLogPath(GetCommandLineA(), "MIRABEAM_STANDIN_LOG", logPath, sizeof logPath);
+    LoadPlayerTvMode();
     if (!RegisterClasses(instance))
         return 3;
     HWND main = CreateWindowA(persona->window_class, persona->window_title, WS_OVERLAPPEDWINDOW,

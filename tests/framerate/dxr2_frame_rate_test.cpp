@@ -1,0 +1,354 @@
+/* The Dxr2 frame-rate switch on a stand-in "Encore" driver folder: every
+ * row of the state table and its failures, with the files compared byte for
+ * byte and the board's own microcode checked after every step. */
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "decoders/decoder_table.h"
+#include "decoders/dxr2_frame_rate.h"
+#include "decoders/frame_rate_state.h"
+#include "decoders/patch_engine.h"
+#include "decoders/patch_files.h"
+#include "players/catalogue.h"
+#include "support/encore_driver_folder.h"
+#include "support/installers.h"
+#include "support/product_window.h"
+
+namespace {
+
+const std::string kVariants[3] = {LIBRARY_FOLLOWS_DISC, LIBRARY_60HZ, LIBRARY_50HZ};
+
+std::string ImageBytes()
+{
+    HRSRC found = FindResourceA(GetModuleHandleA(0), "BIN", (LPCSTR)RT_RCDATA);
+    if (!found)
+        return "";
+    const char *bytes = (const char *)LockResource(LoadResource(GetModuleHandleA(0), found));
+    return std::string(bytes, SizeofResource(GetModuleHandleA(0), found));
+}
+
+/* What a microcode file holds. */
+enum Content { MISSING, BOARD, IMAGE, STALE };
+const char *kContentNames[] = {"missing", "board", "image", "stale"};
+
+class Dxr2Test : public ::testing::Test {
+protected:
+    Dxr2Test() : folder_(install_, main_.dir().file("encore"))
+    {
+        image_ = ImageBytes();
+        SelectedDecoder = &DecoderTable[DECODER_DXR2];
+        SelectedPlayer = PLAYER_ENCORE_V3;
+        RestartPlayer = 1;
+        FrameRatePatch.state = PATCH_NOT_FOUND;
+        FrameRatePatch.offset = -1;
+    }
+    ~Dxr2Test() override
+    {
+        WriteMicrocodeImage = savedWriter_;
+        SelectedDecoder = 0;
+    }
+    Content ContentOf(const char *name)
+    {
+        bool exists = false;
+        std::string bytes = folder_.read(name, &exists);
+        if (!exists)
+            return MISSING;
+        if (bytes == BoardMicrocode())
+            return BOARD;
+        if (bytes == image_)
+            return IMAGE;
+        return STALE;
+    }
+    /* The driver files as a forced rate (or following the disc) leaves them. */
+    void PrepareState(int mode, int pattern, Content old = MISSING)
+    {
+        folder_.write("DVD1.UX", mode ? image_ : BoardMicrocode());
+        if (mode)
+            folder_.write("FIRMWARE.OLD", BoardMicrocode());
+        else if (old == STALE)
+            folder_.write("FIRMWARE.OLD", "an earlier microcode");
+        folder_.write("CTMPGHAL.DLL", CreativeLibraryImage(pattern, kVariants[mode]));
+    }
+    /* Selecting the player: the hook reads the state from the library. */
+    void SelectCreativePlayer()
+    {
+        FrameRateSupport = 0;
+        FrameRateMode = 0;
+        CreativePlayerHook(&PlayerCatalogue[PLAYER_ENCORE_V3]);
+    }
+    /* The frame-rate change as the Video page makes it; boxes answered. */
+    int Change(int option, int button = IDYES, std::vector<std::string> *asked = 0)
+    {
+        bool board_before = BoardBytesKept();
+        BoxAnswerer answer(button);
+        int ok = SetDxr2FrameRate(option);
+        if (ok)
+            FrameRateMode = option;
+        if (asked)
+            *asked = answer.texts();
+        EXPECT_TRUE(!board_before || BoardBytesKept()) << "after the change to " << option;
+        return ok;
+    }
+    bool BoardBytesKept() { return ContentOf("DVD1.UX") == BOARD || ContentOf("FIRMWARE.OLD") == BOARD; }
+    std::string Library() { return folder_.read("CTMPGHAL.DLL"); }
+
+    ProductWindow main_;
+    TestInstall install_;
+    EncoreDriverFolder folder_;
+    std::string image_;
+    int (*savedWriter_)(const char *) = WriteMicrocodeImage;
+};
+
+TEST_F(Dxr2Test, ImageIsTheEmbeddedResource)
+{
+    EXPECT_TRUE(LooksLikeMicrocodeImage(image_));
+    EXPECT_EQ(0, Dxr2ImageInstalled());
+    folder_.write("DVD1.UX", image_);
+    EXPECT_EQ(1, Dxr2ImageInstalled());
+    folder_.write("DVD1.UX", image_ + "x");
+    EXPECT_EQ(0, Dxr2ImageInstalled()) << "one byte too long";
+}
+
+struct StateCase {
+    const char *what;
+    int from;
+    int pattern;
+    Content old_before;   /* FIRMWARE.OLD while following the disc */
+    bool image_before;    /* DVD1.UX already the image (mode 0) or not (mode 1, 2) */
+    int option;
+    int ok;
+    Content dvd, old;
+    int variant;          /* of the library afterwards */
+    const char *ntsc, *pal;
+};
+
+class Dxr2StateTest : public Dxr2Test, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(Dxr2StateTest, FilesAndLibraryFollowTheTable)
+{
+    const StateCase &c = GetParam();
+    PrepareState(c.from, c.pattern, c.old_before);
+    if (c.from == 0 && c.image_before) {
+        folder_.write("DVD1.UX", image_);
+        folder_.write("FIRMWARE.OLD", BoardMicrocode());
+    }
+    if (c.from != 0 && !c.image_before)
+        folder_.write("DVD1.UX", BoardMicrocode());
+    SelectCreativePlayer();
+    ASSERT_EQ(2, FrameRateSupport);
+    ASSERT_EQ(c.from, FrameRateMode);
+
+    std::vector<std::string> asked;
+    EXPECT_EQ(c.ok, Change(c.option, IDYES, &asked));
+    EXPECT_TRUE(asked.empty()) << "no player runs: " << asked[0];
+    EXPECT_EQ(kContentNames[c.dvd], kContentNames[ContentOf("DVD1.UX")]);
+    EXPECT_EQ(kContentNames[c.old], kContentNames[ContentOf("FIRMWARE.OLD")]);
+    EXPECT_TRUE(Library() == CreativeLibraryImage(c.pattern, kVariants[c.variant]))
+        << "library variant " << c.variant << " expected";
+    EXPECT_EQ(c.ntsc, folder_.cropping("MPEG_NTSC"));
+    EXPECT_EQ(c.pal, folder_.cropping("MPEG_PAL"));
+}
+
+const char kN[] = "0 0 720 480", kP[] = "0 0 720 576";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Dxr2StateTest,
+    ::testing::Values(
+        StateCase{"disc to 60", 0, 0, MISSING, false, 1, 1, IMAGE, BOARD, 1, "0 0 720 240", "0 0 720 240"},
+        StateCase{"disc to 50 replaces an old backup", 0, 1, STALE, false, 2, 1, IMAGE, BOARD, 2,
+                  "0 0 720 288", "0 0 720 288"},
+        StateCase{"disc to 60 with the image already installed keeps the backup", 0, 2, MISSING,
+                  true, 1, 1, IMAGE, BOARD, 1, "0 0 720 240", "0 0 720 240"},
+        StateCase{"60 to 50", 1, 2, MISSING, true, 2, 1, IMAGE, BOARD, 2, "0 0 720 288", "0 0 720 288"},
+        StateCase{"50 to 60", 2, 0, MISSING, true, 1, 1, IMAGE, BOARD, 1, "0 0 720 240", "0 0 720 240"},
+        StateCase{"60 to disc", 1, 1, MISSING, true, 0, 1, BOARD, MISSING, 0, "0 0 720 240",
+                  "0 0 720 288"},
+        StateCase{"50 to disc", 2, 0, MISSING, true, 0, 1, BOARD, MISSING, 0, "0 0 720 240",
+                  "0 0 720 288"},
+        StateCase{"60 to 50 while DVD1.UX is not the image", 1, 0, MISSING, false, 2, 0, BOARD,
+                  BOARD, 1, kN, kP}),
+    [](const ::testing::TestParamInfo<StateCase> &info) { return "row" + std::to_string(info.index); });
+
+TEST_F(Dxr2Test, BackToTheDiscWithoutBackupKeepsTheImageAndPatchesBack)
+{
+    PrepareState(2, 1);
+    folder_.remove("FIRMWARE.OLD");
+    SelectCreativePlayer();
+    EXPECT_EQ(1, Change(0));
+    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+}
+
+int FailingWriter(const char *path)
+{
+    /* Starts the file and gives up, as a full disk would. */
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS, 0, 0);
+    DWORD done;
+    WriteFile(file, "part", 4, &done, 0);
+    CloseHandle(file);
+    return 0;
+}
+
+TEST_F(Dxr2Test, ImageThatCannotBeWrittenPutsTheBoardsFileBack)
+{
+    PrepareState(0, 0);
+    SelectCreativePlayer();
+    WriteMicrocodeImage = FailingWriter;
+    EXPECT_EQ(0, Change(1));
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(0, LIBRARY_FOLLOWS_DISC));
+    EXPECT_EQ(kN, folder_.cropping("MPEG_NTSC"));
+}
+
+TEST_F(Dxr2Test, MicrocodeThatCannotBeMovedAwayIsNeverWrittenOver)
+{
+    PrepareState(0, 0);
+    /* A folder in the backup's place: the board's file cannot go there. */
+    ASSERT_TRUE(CreateDirectoryA(folder_.file("FIRMWARE.OLD").c_str(), 0));
+    install_.writeFile(folder_.file("FIRMWARE.OLD") + "\\keep", "x");
+    SelectCreativePlayer();
+    EXPECT_EQ(0, Change(1));
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(0, LIBRARY_FOLLOWS_DISC));
+    DeleteFileA((folder_.file("FIRMWARE.OLD") + "\\keep").c_str());
+    RemoveDirectoryA(folder_.file("FIRMWARE.OLD").c_str());
+}
+
+TEST_F(Dxr2Test, LockedLibraryFailsAndALaterChangeKeepsTheBoardsBackup)
+{
+    PrepareState(0, 2);
+    SelectCreativePlayer();
+    HANDLE lock = CreateFileA(folder_.file("CTMPGHAL.DLL").c_str(), GENERIC_READ, 0, 0,
+                              OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    EXPECT_EQ(0, Change(2));
+    CloseHandle(lock);
+    /* The microcode step stays done; the library still follows the disc. */
+    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
+    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(2, LIBRARY_FOLLOWS_DISC));
+    EXPECT_EQ(kN, folder_.cropping("MPEG_NTSC"));
+
+    /* Trying again from "follow the disc": the image is not moved over
+     * the board's backup. */
+    SelectCreativePlayer();
+    ASSERT_EQ(0, FrameRateMode);
+    EXPECT_EQ(1, Change(2));
+    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+    EXPECT_EQ(1, Change(0));
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(2, LIBRARY_FOLLOWS_DISC));
+}
+
+TEST_F(Dxr2Test, LibrariesTheHookCannotReadLeaveTheControlsDisabled)
+{
+    const std::string libraries[] = {
+        CreativeLibraryImage(-1, ""),
+        CreativeLibraryImage(1, LIBRARY_UNKNOWN),
+        CreativeLibraryImage(0, "\xEB", 10, 0),
+    };
+    for (const std::string &library : libraries) {
+        folder_.write("CTMPGHAL.DLL", library);
+        FrameRatePatch.state = 1;
+        SelectCreativePlayer();
+        EXPECT_EQ(0, FrameRateSupport);
+        EXPECT_EQ(0, FrameRateMode);
+        /* Forced anyway (the group is disabled, so only a caller could):
+         * nothing is written into such a library. */
+        FrameRatePatch.state = 1;
+        EXPECT_EQ(0, Change(1));
+        EXPECT_TRUE(Library() == library);
+        Change(0);
+    }
+    folder_.remove("CTMPGHAL.DLL");
+    SelectCreativePlayer();
+    EXPECT_EQ(0, FrameRateSupport);
+}
+
+TEST_F(Dxr2Test, LibraryUpdatedSinceTheScanIsWrittenAtItsNewSite)
+{
+    PrepareState(0, 0);
+    SelectCreativePlayer();
+    long scanned = FrameRatePatch.offset;
+    /* Another version of the library arrives before the change. */
+    std::string updated = CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC, 9000, 100);
+    folder_.write("CTMPGHAL.DLL", updated);
+    EXPECT_EQ(1, Change(2));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_50HZ, 9000, 100));
+    EXPECT_NE(scanned, FrameRatePatch.offset);
+}
+
+TEST_F(Dxr2Test, PatchKeepsTheLibrarysThreeFileTimes)
+{
+    PrepareState(0, 1);
+    std::string path = folder_.file("CTMPGHAL.DLL");
+    FILETIME created = {0x12340000u, 0x01B00000u}, accessed = {0x22220000u, 0x01B10000u},
+             written = {0x33330000u, 0x01B20000u};
+    SelectCreativePlayer();
+    /* Set after the hook's scan, which reads the file. */
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, 0, OPEN_EXISTING, 0, 0);
+    ASSERT_TRUE(SetFileTime(file, &created, &accessed, &written));
+    FILETIME before[3];
+    GetFileTime(file, &before[0], &before[1], &before[2]);
+    CloseHandle(file);
+
+    ASSERT_EQ(1, Change(1));
+    file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, 0, 0);
+    FILETIME after[3];
+    GetFileTime(file, &after[0], &after[1], &after[2]);
+    CloseHandle(file);
+    EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_60HZ));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(before[i].dwLowDateTime, after[i].dwLowDateTime) << i;
+        EXPECT_EQ(before[i].dwHighDateTime, after[i].dwHighDateTime) << i;
+    }
+}
+
+TEST_F(Dxr2Test, WriteWithoutAScanOrWithAStateOutOfRangeWritesNothing)
+{
+    PrepareState(0, 0);
+    std::string path = folder_.file("CTMPGHAL.DLL");
+    PatchRecord record = FrameRatePatch;
+    const signed char states[] = {PATCH_NOT_FOUND, PATCH_UNKNOWN_VARIANT, 3, 100};
+    for (signed char state : states) {
+        record.state = state;
+        EXPECT_EQ(0, WritePatchRecords(path.c_str(), &record, 1)) << (int)state;
+        EXPECT_TRUE(Library() == CreativeLibraryImage(0, LIBRARY_FOLLOWS_DISC));
+    }
+    EXPECT_EQ(0, WritePatchRecords(folder_.file("NOFILE.DLL").c_str(), &record, 1));
+}
+
+TEST_F(Dxr2Test, CroppingsOnTheExamples)
+{
+    struct Case {
+        const char *ntsc_before;
+        int option;
+        const char *ntsc, *pal;
+    } cases[] = {
+        {"0 0 720 480", 0, "0 0 720 240", "0 0 720 288"},
+        {"0 0 720 480", 1, "0 0 720 240", "0 0 720 240"},
+        {"0 0 720 480", 2, "0 0 720 288", "0 0 720 288"},
+        {"16 8 704 480 1", 2, "16 8 704 288 1", "16 8 704 288 1"},
+        {"0 0 720", 2, "0 0 720", "PAL before"},            /* too few fields */
+        {"0 0 720 480 a b c d e f g h i j k l m n o", 1, "0 0 720 480 a b c d e f g h i j k l m n o",
+         "PAL before"},                                     /* longer than 40 bytes */
+    };
+    for (const Case &c : cases) {
+        folder_.setCroppings(c.ntsc_before, "PAL before");
+        SetCroppings(c.option);
+        EXPECT_EQ(c.ntsc, folder_.cropping("MPEG_NTSC")) << c.ntsc_before << " " << c.option;
+        EXPECT_EQ(c.pal, folder_.cropping("MPEG_PAL")) << c.ntsc_before << " " << c.option;
+    }
+    folder_.removeCroppings();
+    SetCroppings(2);
+    bool found = true;
+    GetRegString(HKEY_LOCAL_MACHINE, TEST_CROPPINGS_KEY, "MPEG_NTSC", &found);
+    EXPECT_FALSE(found) << "a missing key is not created";
+}
+
+}  // namespace
