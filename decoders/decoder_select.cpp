@@ -4,6 +4,7 @@
 #include "core/main_window.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
+#include "decoders/video_pages.h"
 #include "players/catalogue.h"
 #include "players/player_control.h"
 
@@ -38,6 +39,7 @@ void SelectDecoder(int decoder, int player_position)
     PrefDecoder = decoder;
     SelectedDecoder = &DecoderTable[decoder];
     SendDlgItemMessageA(mainWindow, ID_DECODER_COMBO, CB_SETCURSEL, (WPARAM)decoder, 0);
+    ChooseVideoPage();
     FillPlayerCombo(SelectedDecoder);
     SelectPlayer(DetectPlayer ? -1 : player_position);
 }
