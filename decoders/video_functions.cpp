@@ -1,23 +1,18 @@
 #include <windows.h>
 
-#include "core/app.h"
-#include "core/main_window.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "decoders/frame_rate_state.h"
 #include "decoders/tv_encoder.h"
 #include "decoders/video_pages.h"
+#include "decoders/video_slots.h"
 
-static HWND TabSheet(void)
-{
-    return mainWindow ? GetDlgItem(mainWindow, ID_TABSHEET) : 0;
-}
+VideoSlots VideoHooks;
 
 void ChooseVideoPage(void)
 {
-    HWND sheet = TabSheet();
-    if (sheet)
-        SendMessageA(sheet, MSG_SET_PAGE_TABLE, TAB_VIDEO, (LPARAM)VideoPageTable());
+    if (VideoHooks.install_page)
+        VideoHooks.install_page(VideoPageTable());
 }
 
 int SetFrameRate(int option)
@@ -40,8 +35,7 @@ void RefreshVideo(void)
 void ToggleIre75(void)
 {
     IRE75 ^= 1;
-    HWND sheet = TabSheet();
-    HWND page = sheet ? GetDlgItem(sheet, TAB_VIDEO) : 0;
+    HWND page = VideoHooks.shown_page ? VideoHooks.shown_page() : 0;
     if (page)
         SendDlgItemMessageA(page, ID_VIDEO_IRE, MSG_SET_SELECTION, (WPARAM)IRE75, 0);
     ApplyTvMode();

@@ -1,0 +1,28 @@
+/* Who answers the calls that go upwards. Each subsystem keeps a record of
+ * slots for what it needs from above (a null slot does nothing); this file
+ * is the only place that fills them. */
+#include "core/connections.h"
+#include "core/selection.h"
+#include "core/shutdown.h"
+#include "core/video_tab.h"
+#include "decoders/frame_rate_state.h"
+#include "decoders/luxsonor.h"
+#include "decoders/video_pages.h"
+#include "decoders/video_slots.h"
+#include "players/player_slots.h"
+
+void ConnectSubsystems(void)
+{
+    PlayerHooks.offered_players = OfferedPlayerList;
+    PlayerHooks.show_selection = ShowPlayerSelection;
+    PlayerHooks.reset_frame_rate = ResetFrameRateState;
+    PlayerHooks.refresh_pages = RefreshShownPage;
+    PlayerHooks.quit_program = QuitProgram;
+    /* Creative players (1, 5) get their decoder's hook here once it exists. */
+    PlayerHooks.on_selected[PLAYER_LUXSONOR] = LuxSonorPlayerHook;
+    PlayerHooks.on_selected[PLAYER_PC_DVD] = LuxSonorPlayerHook;
+    PlayerHooks.refresh_video = RefreshVideo;
+    PlayerHooks.toggle_ire75 = ToggleIre75;
+    VideoHooks.install_page = InstallVideoPage;
+    VideoHooks.shown_page = ShownVideoPage;
+}
