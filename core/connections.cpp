@@ -4,7 +4,12 @@
 #include "core/connections.h"
 #include "core/selection.h"
 #include "core/shutdown.h"
+#include "core/video_tab.h"
+#include "decoders/dxr2_frame_rate.h"
 #include "decoders/frame_rate_state.h"
+#include "decoders/luxsonor.h"
+#include "decoders/video_pages.h"
+#include "decoders/video_slots.h"
 #include "players/player_slots.h"
 
 void ConnectSubsystems(void)
@@ -14,7 +19,12 @@ void ConnectSubsystems(void)
     PlayerHooks.reset_frame_rate = ResetFrameRateState;
     PlayerHooks.refresh_pages = RefreshShownPage;
     PlayerHooks.quit_program = QuitProgram;
-    /* Creative players (1, 5) and LuxSonor players (6, 7) get their decoder's
-     * hook here once it exists; the Video pages fill refresh_video and
-     * toggle_ire75. */
+    PlayerHooks.on_selected[PLAYER_ENCORE_V3] = CreativePlayerHook;
+    PlayerHooks.on_selected[PLAYER_PLAY_CENTER] = CreativePlayerHook;
+    PlayerHooks.on_selected[PLAYER_LUXSONOR] = LuxSonorPlayerHook;
+    PlayerHooks.on_selected[PLAYER_PC_DVD] = LuxSonorPlayerHook;
+    PlayerHooks.refresh_video = RefreshVideo;
+    PlayerHooks.toggle_ire75 = ToggleIre75;
+    VideoHooks.install_page = InstallVideoPage;
+    VideoHooks.shown_page = ShownVideoPage;
 }

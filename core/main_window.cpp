@@ -6,6 +6,7 @@
 #include "core/selection.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
+#include "decoders/video_pages.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "remote/remote.h"
@@ -89,6 +90,8 @@ static void OnTimer(HWND window, UINT id)
     if (--*countdown != 0)
         return;
     KillTimer(window, id);
+    if (id == TIMER_VIDEO_REFRESH)
+        RefreshVideo();
     if (id == TIMER_FAST_MEDIA) {
         HWND fast_media = (HWND)(LONG_PTR)GetWindowLongA(window, SLOT_FAST_MEDIA);
         if (fast_media) {

@@ -51,13 +51,6 @@ int OpenDxr3(void)
     return 1;
 }
 
-/* The LS-220 driver, its register window and bus probe are not part of this
- * build: the board is never found. */
-int OpenLuxSonor(void)
-{
-    return 0;
-}
-
 int OpenHollywood(void)
 {
     HMODULE library = LoadLibraryA("sdudf.dll");

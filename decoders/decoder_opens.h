@@ -19,7 +19,6 @@ int OpenNoDecoder(void);
 int OpenDxr2(void);
 void CloseDxr2(void);
 int OpenDxr3(void);
-int OpenLuxSonor(void);
 int OpenHollywood(void);
 int OpenCineMaster(void);
 void CloseCineMaster(void);

@@ -4,6 +4,7 @@
 #include "core/app.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
+#include "decoders/video_pages.h"
 
 int OpenDecoder(int decoder)
 {
@@ -25,6 +26,7 @@ int OpenDecoder(int decoder)
     }
     PrefDecoder = decoder;
     SelectedDecoder = &DecoderTable[decoder];
+    ChooseVideoPage();
     return opened;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "decoders/center_video_page.h"
+#include "decoders/decoder_table.h"
+#include "decoders/video_pages.h"
 #include "support/harness.h"
 #include "support/product_window.h"
 #include "support/toolkit_environment.h"
@@ -62,6 +64,14 @@ protected:
 
     PageHost host_;
 };
+
+TEST(VideoPageChoice, MpactDecoderGetsTheEntertainmentCenterPage)
+{
+    unsigned char saved = VideoPageKind;
+    VideoPageKind = VIDEO_PAGE_ENTERTAINMENT;
+    EXPECT_EQ(&CenterVideoPage, VideoPageTable());
+    VideoPageKind = saved;
+}
 
 TEST_F(CenterPageTest, LayoutOfTheTwoGroups)
 {
