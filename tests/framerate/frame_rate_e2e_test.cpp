@@ -1,0 +1,136 @@
+/* The whole program with the Dxr2 stand-ins (the ctencore.vxd driver in
+ * Windows 98 mode, the "Encore" driver folder) and the Creative player
+ * stand-in running: "50Hz" on the Video page asks to stop the player, swaps
+ * the microcode, patches the library, sets the croppings and starts the
+ * player again; "Disc Type" puts the board's own microcode back. */
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+
+#include "support/encore_driver_folder.h"
+#include "support/harness.h"
+#include "support/installers.h"
+
+namespace {
+
+enum {
+    ID_TABSHEET = 10, TAB_VIDEO = 3, ID_FRAME_RATE = 300, MSG_GET_SELECTION = 1028,
+    MSG_SET_SELECTION = 1029
+};
+const char kPlayerTitle[] = "Creative PC-DVD Player";
+const char kAskStop[] =
+    "The DVD Player has to be stopped to\nchange the frame rate.\n\n"
+    "Do you want to stop and restart the player now?";
+
+LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
+    return (LRESULT)result;
+}
+
+bool ShowTab(const Mirabeam &program, int index)
+{
+    HWND tabsheet = GetDlgItem(program.window(), ID_TABSHEET);
+    HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
+    if (!tabs)
+        return false;
+    Send(tabs, TCM_SETCURFOCUS, index, 0);
+    return WaitFor([&] {
+        return Send(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
+    });
+}
+
+void EndPlayers()
+{
+    for (HWND w; (w = FindWindowA(0, kPlayerTitle)) != 0;) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+        if (!p)
+            return;
+        TerminateProcess(p, 1);
+        WaitForSingleObject(p, 5000);
+        CloseHandle(p);
+        WaitFor([&] { return !IsWindow(w); }, 2000);
+    }
+}
+
+class FrameRateProgramTest : public ::testing::Test {
+protected:
+    FrameRateProgramTest()
+        : program_("[Preferences]\r\nSplashScreen=0\r\nDetectDecoder=0\r\nPrefDecoder=1\r\n"
+                   "DetectPlayer=0\r\nPrefPlayer=1\r\nRestartPlayer=1\r\nStartupPlayer=0\r\n"),
+          folder_(install_, program_.dir().file("encore"))
+    {
+        UseWindows98For(install_, "MIRABEAM.EXE");
+        InstallVxdStandIn(install_, program_.dir().path(), "ctencore.vxd");
+        SetEnvironmentVariableA("MIRABEAM_BOARD_MEMORY", program_.dir().file("memory.bin").c_str());
+        player_ = InstallPlayerAsInstaller(install_, program_.dir().file("creative"), "CTDVDPLY.EXE");
+    }
+    ~FrameRateProgramTest() override
+    {
+        EndPlayers();
+        SetEnvironmentVariableA("MIRABEAM_BOARD_MEMORY", 0);
+    }
+    /* Picks item of the TV Frame Rate group as a click does, answers the
+     * stop question with Yes and waits for the player to run again. */
+    void Choose(int item, HWND *player)
+    {
+        HWND group = GetDlgItem(program_.page(), ID_FRAME_RATE);
+        ASSERT_NE(nullptr, group);
+        HWND button = GetDlgItem(group, item);
+        ASSERT_TRUE(IsWindowEnabled(button));
+        PostMessageA(button, BM_CLICK, 0, 0);
+        EXPECT_EQ(kAskStop, ExpectMessageBox(program_.pid(), IDYES, 10000));
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(*player); })) << "the player was closed";
+        HWND again = 0;
+        EXPECT_TRUE(WaitFor([&] { return (again = FindWindowA(0, kPlayerTitle)) != 0; }))
+            << "the player was started again";
+        *player = again;
+        EXPECT_EQ(item, (int)Send(group, MSG_GET_SELECTION, 0, 0));
+        EXPECT_EQ("", ExpectMessageBox(program_.pid(), IDOK, 300)) << "no error";
+    }
+
+    TestInstall install_;
+    Mirabeam program_;
+    EncoreDriverFolder folder_;
+    std::string player_;
+};
+
+TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
+{
+    HANDLE started = StartProcess(player_, "");
+    ASSERT_NE(nullptr, started);
+    CloseHandle(started);
+    HWND player = 0;
+    ASSERT_TRUE(WaitFor([&] { return (player = FindWindowA(0, kPlayerTitle)) != 0; }));
+
+    ASSERT_TRUE(program_.start());
+    ASSERT_TRUE(ShowTab(program_, TAB_VIDEO));
+    HWND group = GetDlgItem(program_.page(), ID_FRAME_RATE);
+    ASSERT_NE(nullptr, group) << "the TV encoder page";
+    EXPECT_TRUE(IsWindowEnabled(group)) << "the library's variant was read";
+    EXPECT_EQ(0, (int)Send(group, MSG_GET_SELECTION, 0, 0));
+
+    Choose(2, &player);
+    EXPECT_TRUE(LooksLikeMicrocodeImage(folder_.read("DVD1.UX")));
+    EXPECT_EQ(BoardMicrocode(), folder_.read("FIRMWARE.OLD"));
+    EXPECT_TRUE(folder_.read("CTMPGHAL.DLL") == CreativeLibraryImage(0, LIBRARY_50HZ));
+    EXPECT_EQ("0 0 720 288", folder_.cropping("MPEG_NTSC"));
+    EXPECT_EQ("0 0 720 288", folder_.cropping("MPEG_PAL"));
+
+    Choose(0, &player);
+    EXPECT_EQ(BoardMicrocode(), folder_.read("DVD1.UX"));
+    bool old = true;
+    folder_.read("FIRMWARE.OLD", &old);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(folder_.read("CTMPGHAL.DLL") == CreativeLibraryImage(0, LIBRARY_FOLLOWS_DISC));
+    EXPECT_EQ("0 0 720 240", folder_.cropping("MPEG_NTSC"));
+    EXPECT_EQ("0 0 720 288", folder_.cropping("MPEG_PAL"));
+
+    EXPECT_EQ(0, program_.exitNormally());
+}
+
+}  // namespace
