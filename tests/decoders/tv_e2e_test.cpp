@@ -337,8 +337,8 @@ TEST(Dxr2AutomaticRefresh, BurstOfStateSignalsRewritesOnceAfterTheLast)
     ASSERT_TRUE(board.waitTransfers(4));
     DWORD after = GetTickCount() - last;
     EXPECT_EQ(mode, After(board.transfers(), 2));
-    EXPECT_GE(after, 480u);
-    EXPECT_LE(after, 1250u);
+    EXPECT_GE(after, 480u) << "refresh after the last signal";
+    EXPECT_LE(after, 1250u) << "refresh after the last signal";
     /* Once: nothing follows within the next full period. */
     WaitFor([] { return false; }, 1500);
     EXPECT_EQ(4u, board.transfers().size()) << board.log();
