@@ -127,6 +127,8 @@ const Row kRgbRow = {"BUTTONGROUP", 307, 108, 102, 54, 64, "RGB"};
 const Row kTvMode3Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 96, "TV Mode"}};
 const Row kTvMode4Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 120, "TV Mode"}};
 const Row kNoFeaturesRows[] = {{"STATIC", 0, 20, 60, 260, 16, "No supported features"}};
+const Row kCenterRows[] = {{"BUTTONGROUP", 10, 70, 26, 160, 72, "Full Screen"},
+                           {"BUTTONGROUP", 20, 70, 126, 160, 72, "Color Depth"}};
 
 std::vector<std::string> ItemTexts(HWND group)
 {
@@ -197,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"Hollywood", VIDEO_PAGE_HOLLYWOOD, 0, {kTvMode4Rows[0]}, kMode4Items},
         PageCase{"Dxr2 files", VIDEO_PAGE_DXR2_FILES, 1, {kTvMode3Rows[0]}, kMode3Items},
         PageCase{"Dxr3", VIDEO_PAGE_DXR3, 0, {kTvMode4Rows[0]}, kMode4Items},
-        PageCase{"Entertainment Center for now", VIDEO_PAGE_ENTERTAINMENT, 0, kNoFeatures, {}},
+        PageCase{"Entertainment Center", VIDEO_PAGE_ENTERTAINMENT, 0,
+                 std::vector<Row>(kCenterRows, kCenterRows + 2), {}},
         PageCase{"unknown kind", 99, 0, kNoFeatures, {}}),
     [](const ::testing::TestParamInfo<PageCase> &info) {
         std::string name;

@@ -170,7 +170,7 @@ TEST_F(Dxr3Test, RunningPlayerIsReadAndSetThroughItsOwnDialog)
 {
     SetTvFormat(2);  /* PAL 50Hz, loaded by the player at its start */
     ASSERT_NE(nullptr, RunPlayer());
-    SetTvFormat(4);  /* changed behind the player's back */
+    SetTvFormat(1);  /* changed behind the player's back */
     /* Another program's "Configuration" window is never worked, even when
      * it is the first one found (topmost windows come first). */
     HWND foreign = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "Configuration", WS_POPUP, 0, 0, 10, 10,
@@ -185,6 +185,8 @@ TEST_F(Dxr3Test, RunningPlayerIsReadAndSetThroughItsOwnDialog)
         CreativePlayerHook(&PlayerCatalogue[PLAYER_ENCORE_V3]);
         EXPECT_EQ(2, FrameRateSupport);
         EXPECT_EQ(2, FrameRateMode) << "the player's own mode, PAL 50Hz";
+        bool found = false;
+        EXPECT_EQ(1u, ReadTvFormat(&found)) << "reading writes nothing";
         EXPECT_EQ(1, SetDxr3FrameRate(3));
         asked = answer.texts();
     }
