@@ -188,6 +188,22 @@ TEST_F(BusTest, LuxEveryControlWriteYields)
         EXPECT_EQ(0u, ms);
 }
 
+/* The write engine works only while enabled and while no bit-banged
+ * transfer holds the bus. */
+TEST_F(BusTest, LuxWriteEngineFaults)
+{
+    LuxWindowWrite(board_.window, LUX_BUS_CONTROL, 0);
+    LuxWindowWrite(board_.window, LUX_WRITE_ENGINE, LuxEngineCommand(0x8A, 0xCC, 0xE4));
+    EXPECT_EQ((unsigned)I2C_FAULT_ENGINE_DISABLED, faults());
+    EXPECT_TRUE(board_.records.empty());
+
+    Use(I2C_ENCODER_PRESENT);
+    LuxWindowWrite(board_.window, LUX_BUS_CONTROL, LUX_SDA_PULL);  /* a start */
+    LuxWindowWrite(board_.window, LUX_BUS_CONTROL, LUX_SDA_PULL | LUX_SCL_PULL | LUX_ENGINE_ENABLE);
+    LuxWindowWrite(board_.window, LUX_WRITE_ENGINE, LuxEngineCommand(0x8A, 0xCC, 0xE4));
+    EXPECT_EQ((unsigned)I2C_FAULT_ENGINE_BUSY, faults());
+}
+
 /* The model's checks, on line sequences no transfer above makes. */
 struct LineCase {
     const char *what;

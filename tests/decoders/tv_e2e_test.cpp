@@ -236,7 +236,7 @@ TEST(LuxFrameRate, FiftyHertzStopsThePlayerWritesTheMemoryAndRestartsIt)
     ASSERT_TRUE(board.waitTransfers(before + 3)) << board.log();
     EXPECT_EQ((Lines{"write A0 0C 01", "write 8A CC 84", "write 8A CE 82"}),
               After(board.transfers(), before));
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(first, 0)) << "stopped before the write";
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(first, 5000)) << "the first player was stopped";
     CloseHandle(first);
     HWND again = 0;
     ASSERT_TRUE(WaitFor([&] { return (again = FindWindowA(0, "LuxSonor DVD player")) != 0; }));

@@ -230,9 +230,8 @@ const EncoderState kStates[] = {
      true, false, false},
 };
 
-void ExpectState(VideoTest *t, HWND page, const EncoderState &s)
+void ExpectState(VideoTest *t, const EncoderState &s)
 {
-    (void)page;
     SCOPED_TRACE(s.what);
     EXPECT_EQ(s.disc_type, t->Enabled(301));
     EXPECT_EQ(s.ire, t->Enabled(303));
@@ -262,8 +261,8 @@ TEST_F(VideoTest, EncoderPageShowsTheStateOnCreateAndOnRefresh)
     IRE75 = 1;
     for (const EncoderState &s : kStates) {
         Apply(s);
-        HWND page = Show();
-        ExpectState(this, page, s);
+        Show();
+        ExpectState(this, s);
     }
     /* One page, refreshed from each state to the next (and so from every
      * enable to the other). */
@@ -274,11 +273,11 @@ TEST_F(VideoTest, EncoderPageShowsTheStateOnCreateAndOnRefresh)
         DiscSystem = (int)(i % 2);
         IRE75 = (int)(i % 2);
         EXPECT_EQ(0, SendMessageA(page, MSG_REFRESH, 0, 0));
-        ExpectState(this, page, kStates[i]);
+        ExpectState(this, kStates[i]);
     }
     Apply(kStates[0]);
     SendMessageA(page, MSG_REFRESH, 0, 0);
-    ExpectState(this, page, kStates[0]);
+    ExpectState(this, kStates[0]);
     EXPECT_TRUE(writes.empty()) << "showing writes nothing";
 }
 
