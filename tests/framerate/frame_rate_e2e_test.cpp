@@ -2,7 +2,8 @@
  * Windows 98 mode, the "Encore" driver folder) and the Creative player
  * stand-in running: "50Hz" on the Video page asks to stop the player, swaps
  * the microcode, patches the library, sets the croppings and starts the
- * player again; "Disc Type" puts the board's own microcode back. */
+ * player again; "Disc Type" puts the board's own microcode back. With the
+ * Dxr3 the TV Mode page works the running player's Configuration dialog. */
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -11,6 +12,7 @@
 #include "support/encore_driver_folder.h"
 #include "support/harness.h"
 #include "support/installers.h"
+#include "support/msglog.h"
 
 namespace {
 
@@ -131,6 +133,51 @@ TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
     EXPECT_EQ("0 0 720 288", folder_.cropping("MPEG_PAL"));
 
     EXPECT_EQ(0, program_.exitNormally());
+}
+
+TEST(Dxr3Program, TvModeThroughTheRunningPlayersDialog)
+{
+    const char kPlayerKey[] = "Software\\Creative Tech\\PC-DVD\\DVDScr";
+    TestInstall install;
+    Mirabeam program("[Preferences]\r\nSplashScreen=0\r\nDetectDecoder=0\r\nPrefDecoder=2\r\n"
+                     "DetectPlayer=0\r\nPrefPlayer=1\r\nRestartPlayer=1\r\nStartupPlayer=0\r\n");
+    InstallCreativeDriverSet(install, "Encore2", program.dir().file("encore2"), true);
+    std::string player =
+        InstallPlayerAsInstaller(install, program.dir().file("creative"), "CTDVDPLY.EXE");
+    RegCloseKey(install.createKey(HKEY_CURRENT_USER, kPlayerKey));
+    SetRegDword(HKEY_CURRENT_USER, kPlayerKey, "TVFormat", 3); /* NTSC 60Hz */
+    std::string log = program.dir().file("player.log");
+    struct PlayersEnded {
+        ~PlayersEnded() { EndPlayers(); }
+    } players_ended;
+    HANDLE started = StartProcess(player, "\"" + log + "\"");
+    ASSERT_NE(nullptr, started);
+    CloseHandle(started);
+    ASSERT_TRUE(WaitFor([&] { return FindWindowA(0, kPlayerTitle) != 0; }));
+
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(ShowTab(program, TAB_VIDEO));
+    HWND group = GetDlgItem(program.page(), ID_FRAME_RATE);
+    ASSERT_NE(nullptr, group) << "the TV Mode page";
+    EXPECT_TRUE(IsWindowEnabled(group)) << "the player's mode was read";
+    EXPECT_EQ(1, (int)Send(group, MSG_GET_SELECTION, 0, 0));
+
+    PostMessageA(GetDlgItem(group, 3), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Send(group, MSG_GET_SELECTION, 0, 0) == 3; }));
+    auto oks = [&] {
+        MessageSequence out;
+        for (const LoggedMessage &m : ReadMessageLog(log))
+            if (m.window == "config:ok")
+                out.push_back(m);
+        return out;
+    };
+    EXPECT_TRUE(WaitFor([&] { return oks().size() == 2; }));
+    EXPECT_SEQUENCE((MessageSequence{{"config:ok", WM_COMMAND, IDOK, 1},
+                                     {"config:ok", WM_COMMAND, IDOK, 3}}),
+                    oks());
+    EXPECT_EQ("", ExpectMessageBox(program.pid(), IDNO, 500)) << "no stop asked, no error";
+    EXPECT_NE(nullptr, FindWindowA(0, kPlayerTitle));
+    EXPECT_EQ(0, program.exitNormally());
 }
 
 }  // namespace
