@@ -275,6 +275,8 @@ TEST_F(Dxr3Test, DialogThatNeverAppearsFallsBackToTheRegistryAndAsksToStop)
     }
     EXPECT_EQ(2u, ReadTvFormat(&found));
     EXPECT_FALSE(IsWindow(silent)) << "closed for the change";
+    EXPECT_TRUE(WaitFor([&] { return FindWindowA(0, kPlayerTitle) != 0; }))
+        << "the installed player is started again";
     ShowClassWindow("MirabeamSilentCreativePlayer", SilentPlayerProc, &silent, false);
 }
 

@@ -66,6 +66,7 @@ protected:
                    "DetectPlayer=0\r\nPrefPlayer=1\r\nRestartPlayer=1\r\nStartupPlayer=0\r\n"),
           folder_(install_, program_.dir().file("encore"))
     {
+        EndPlayers();  /* none of an earlier test may stand in for ours */
         UseWindows98For(install_, "MIRABEAM.EXE");
         InstallVxdStandIn(install_, program_.dir().path(), "ctencore.vxd");
         SetEnvironmentVariableA("MIRABEAM_BOARD_MEMORY", program_.dir().file("memory.bin").c_str());
@@ -138,6 +139,7 @@ TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
 TEST(Dxr3Program, TvModeThroughTheRunningPlayersDialog)
 {
     const char kPlayerKey[] = "Software\\Creative Tech\\PC-DVD\\DVDScr";
+    EndPlayers();
     TestInstall install;
     Mirabeam program("[Preferences]\r\nSplashScreen=0\r\nDetectDecoder=0\r\nPrefDecoder=2\r\n"
                      "DetectPlayer=0\r\nPrefPlayer=1\r\nRestartPlayer=1\r\nStartupPlayer=0\r\n");
