@@ -9,7 +9,10 @@
 #include "decoders/luxsonor.h"
 #include "decoders/video_pages.h"
 #include "decoders/video_slots.h"
+#include "keys/key_map.h"
+#include "keys/remote_page.h"
 #include "players/player_slots.h"
+#include "remote/remote_slots.h"
 
 void ConnectSubsystems(void)
 {
@@ -25,4 +28,8 @@ void ConnectSubsystems(void)
     PlayerHooks.toggle_ire75 = ToggleIre75;
     VideoHooks.install_page = InstallVideoPage;
     VideoHooks.shown_page = ShownVideoPage;
+
+    RemoteHooks.key_sink = DispatchKey;
+    RemoteHooks.code_in_use = KeyCodeInUse;
+    RemoteHooks.show_port = ShowRemotePortSelection;
 }
