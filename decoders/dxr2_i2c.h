@@ -20,9 +20,11 @@ enum {
     DXR2_BUS_END = DXR2_SCL_OUT | DXR2_IDLE_BIT | DXR2_SDA_OUT | DXR2_SDA_RELEASE
 };
 
-/* Polls of the line waits. A device that never acknowledges a byte costs at
- * most DXR2_ACK_WAIT_POLLS reads; the transfer then goes on. */
-enum { DXR2_SCL_WAIT_POLLS = 100, DXR2_SDA_WAIT_POLLS = 1000, DXR2_ACK_WAIT_POLLS = 1000 };
+/* Polls of the line waits; each is one driver request. A device pulls the
+ * data line for its acknowledge before the master releases it, so a few
+ * polls find it; one that never acknowledges costs DXR2_ACK_WAIT_POLLS
+ * requests (about a millisecond) per byte, then the transfer goes on. */
+enum { DXR2_SCL_WAIT_POLLS = 100, DXR2_SDA_WAIT_POLLS = 1000, DXR2_ACK_WAIT_POLLS = 100 };
 
 /* Milliseconds the configuration memory needs after a write. */
 enum { BOARD_MEMORY_WRITE_MS = 10 };

@@ -112,6 +112,26 @@ private:
     ScratchDir dir_;
 };
 
+/* Closes the player stand-ins of this title that a test leaves running,
+ * also when it stops at a failed assertion. */
+class ClosePlayersAtEnd {
+public:
+    explicit ClosePlayersAtEnd(const char *title) : title_(title) {}
+    ~ClosePlayersAtEnd()
+    {
+        for (int i = 0; i < 5; ++i) {
+            HWND window = FindWindowA(0, title_);
+            if (!window)
+                return;
+            Send(window, WM_CLOSE, 0, 0);
+            WaitFor([&] { return !IsWindow(window); }, 5000);
+        }
+    }
+
+private:
+    const char *title_;
+};
+
 Lines After(const Lines &lines, size_t from)
 {
     return Lines(lines.begin() + (long)std::min(from, lines.size()), lines.end());
@@ -212,6 +232,7 @@ TEST(LuxFrameRate, FiftyHertzStopsThePlayerWritesTheMemoryAndRestartsIt)
     UseWindows98For(install, "MIRABEAM.EXE");
     const std::string ini = "[Preferences]\r\nDetectPlayer=0\r\nPrefPlayer=2\r\nTVSystem=1\r\n"
                             "IRE75=1\r\n";
+    ClosePlayersAtEnd players("LuxSonor DVD player");
     Mirabeam program(ini);
     InstallLuxDriver(install, program);
     std::string player = InstallPlayerAsInstaller(install, program.dir().file("lux"), "VIEWDVD.EXE");
@@ -247,7 +268,6 @@ TEST(LuxFrameRate, FiftyHertzStopsThePlayerWritesTheMemoryAndRestartsIt)
     EXPECT_EQ(2, Selection(program, FRAME_RATE));
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 200)) << "no failure shown";
     EXPECT_EQ(0, program.exitNormally());
-    Send(again, WM_CLOSE, 0, 0);
 
     /* The next run finds 50 Hz in the board memory. */
     Mirabeam next(ini);
@@ -257,9 +277,6 @@ TEST(LuxFrameRate, FiftyHertzStopsThePlayerWritesTheMemoryAndRestartsIt)
     EXPECT_EQ(2, Selection(next, FRAME_RATE));
     EXPECT_EQ(0, next.exitNormally());
     EXPECT_EQ(std::string::npos, board.log().find("fault")) << board.log();
-    HWND left = FindWindowA(0, "LuxSonor DVD player");
-    if (left)
-        Send(left, WM_CLOSE, 0, 0);
 }
 
 /* Remote keys for the general functions, with the player "None". */
@@ -304,6 +321,7 @@ TEST(Dxr2AutomaticRefresh, BurstOfStateSignalsRewritesOnceAfterTheLast)
     Board board;
     TestInstall install;
     UseWindows98For(install, "MIRABEAM.EXE");
+    ClosePlayersAtEnd players("Creative PC-DVD Player");
     Mirabeam program("[Preferences]\r\nDetectPlayer=0\r\nPrefPlayer=1\r\nTVSystem=1\r\n"
                      "IRE75=1\r\nAutoRefresh=1\r\n");
     InstallVxdStandIn(install, program.dir().path(), "ctencore.vxd");
