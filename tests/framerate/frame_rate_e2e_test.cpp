@@ -161,8 +161,12 @@ TEST(Dxr3Program, TvModeThroughTheRunningPlayersDialog)
     ASSERT_TRUE(ShowTab(program, TAB_VIDEO));
     HWND group = GetDlgItem(program.page(), ID_FRAME_RATE);
     ASSERT_NE(nullptr, group) << "the TV Mode page";
-    EXPECT_TRUE(IsWindowEnabled(group)) << "the player's mode was read";
-    EXPECT_EQ(1, (int)Send(group, MSG_GET_SELECTION, 0, 0));
+    /* The program reads the mode through the player's dialog at the player
+     * selection; while it waits for the dialog's answers it answers the
+     * test's messages, so the tab may be shown before the reading is done. */
+    EXPECT_TRUE(WaitFor([&] {
+        return IsWindowEnabled(group) && Send(group, MSG_GET_SELECTION, 0, 0) == 1;
+    })) << "the player's mode, NTSC 60Hz, was read";
 
     PostMessageA(GetDlgItem(group, 3), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return Send(group, MSG_GET_SELECTION, 0, 0) == 3; }));
