@@ -217,6 +217,26 @@ TEST_F(Dxr3Test, RunningPlayerIsReadAndSetThroughItsOwnDialog)
     EXPECT_EQ(nullptr, FindWindowA(0, "Configuration"));
 }
 
+TEST_F(Dxr3Test, PlayCenterOpensItsDialogByItsOwnCommand)
+{
+    TestInstall install;
+    std::string center = InstallPlayerProgram(install, main_.dir().file("playcenter"), "CTPLAY.EXE");
+    SetTvFormat(4);
+    HANDLE p = StartProcess(center, "\"" + Log() + "\"");
+    ASSERT_NE(nullptr, p);
+    HWND window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(0, "Creative PlayCenter")) != 0; }));
+    SelectedPlayer = PLAYER_PLAY_CENTER;
+    SetTvFormat(1);
+    EXPECT_EQ(4, Dxr3TvMode(DXR3_READ_MODE)) << "PAL 60Hz, from the player";
+    EXPECT_SEQUENCE((MessageSequence{{"main", WM_COMMAND, 1044, 0}}),
+                    FilterMessages(Logged("main"), {WM_COMMAND}));
+    EXPECT_SEQUENCE((MessageSequence{{"config:ok", WM_COMMAND, IDOK, 3}}), Logged("config:ok"));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, WaitExit(p));
+    CloseHandle(p);
+}
+
 TEST_F(Dxr3Test, PlayerNotRunningUsesTheRegistryWithTwoAndThreeExchanged)
 {
     struct Case {
