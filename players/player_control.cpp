@@ -11,6 +11,7 @@
 #include "decoders/frame_rate_state.h"
 #include "players/catalogue.h"
 #include "players/player_control.h"
+#include "players/shutdown_privilege.h"
 #include "ui/page.h"
 
 enum { PLAYER_CLOSE_COMMAND = 0xF060 };
@@ -144,6 +145,9 @@ void StopPlayer(void)
 void ShutdownComputer(void)
 {
     QuitProgram();
+    /* Without the privilege the NT family refuses the shutdown; the call is
+     * made either way, as there is nothing else to try. */
+    EnableShutdownPrivilege();
     ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0);
 }
 
