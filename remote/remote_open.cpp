@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "remote/remote_reader.h"
 #include "remote/remote_table.h"
+#include "remote/serial_port.h"
 
 /* The port combo box of the Remote page. */
 enum { REMOTE_PAGE_PORT_COMBO = 103 };
@@ -21,31 +22,19 @@ static int OpenFailed(const RemoteEntry *row)
     return 0;
 }
 
+static const char *const portFailureTexts[] = {
+    0,
+    "Unable to open communication port %s",
+    "Unable to get commstate from port %s",
+    "Unable to set commstate of port %s",
+};
+
 static int OpenSerialRemote(RemoteEntry *row, const char *port_name)
 {
-    HANDLE port = CreateFileA(port_name, GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING,
-                              FILE_FLAG_OVERLAPPED, 0);
+    SerialPortFailure failure;
+    HANDLE port = OpenSerialPort(row, port_name, &failure);
     if (port == INVALID_HANDLE_VALUE) {
-        ErrorBox("Unable to open communication port %s", port_name);
-        return 0;
-    }
-    DCB line;
-    memset(&line, 0, sizeof line);
-    line.DCBlength = 28;
-    if (!GetCommState(port, &line)) {
-        ErrorBox("Unable to get commstate from port %s", port_name);
-        CloseHandle(port);
-        return 0;
-    }
-    line.BaudRate = row->baud_rate;
-    line.ByteSize = (BYTE)row->byte_size;
-    line.Parity = (BYTE)row->parity;
-    line.StopBits = ONESTOPBIT;
-    line.fOutX = FALSE;
-    line.fInX = FALSE;
-    if (!SetCommState(port, &line)) {
-        ErrorBox("Unable to set commstate of port %s", port_name);
-        CloseHandle(port);
+        ErrorBox(portFailureTexts[failure], port_name);
         return 0;
     }
     if (row->open && !row->open(port)) {
@@ -60,7 +49,7 @@ static int OpenSerialRemote(RemoteEntry *row, const char *port_name)
         return 0;
     }
     row->handle = port;
-    if (!StartRemoteReader(row)) {
+    if (!StartRemoteReader(row, port_name)) {
         ErrorBox("Unable to create remote thread");
         CloseHandle(row->stop_event);
         row->stop_event = 0;
@@ -102,16 +91,39 @@ void CloseRemoteEntry(RemoteEntry *row)
     int port_open = StopRemoteReader(row, &status_failed);
     if (status_failed)
         ErrorBox("Unable to close remote thread!");
+    /* The port the reader held at its end, or 0 when it held none (it had
+     * lost the port, or it closes it itself). */
     if (row->close)
         row->close(row->handle);
-    if (port_open) {
-        EscapeCommFunction(row->handle, CLRDTR);
-        EscapeCommFunction(row->handle, CLRRTS);
-        CloseHandle(row->handle);
-    }
-    /* The handle is gone (or the thread's to close): no later close callback
-     * gets a stale one. */
+    if (port_open)
+        ReleaseSerialPort(row->handle);
+    /* No later close callback gets a stale handle. */
     row->handle = 0;
+}
+
+int ReopenRemoteEntry(RemoteEntry *row, int port)
+{
+    if (port == 0)
+        return 1;
+    int index = port - 1;
+    if (index < 0 || index >= RemotePortCount(row->ports))
+        return 0;
+    if (row->baud_rate == 0) {
+        if (row->open && !row->open(RemotePortValue(index)))
+            return 0;
+        row->handle = RemotePortValue(index);
+        return 1;
+    }
+    row->stop_event = CreateEventA(0, FALSE, FALSE, 0);
+    if (!row->stop_event)
+        return 0;
+    row->handle = 0;
+    if (!StartRemoteReader(row, row->ports[index])) {
+        CloseHandle(row->stop_event);
+        row->stop_event = 0;
+        return 0;
+    }
+    return 1;
 }
 
 int OpenRemote(int type, int port)

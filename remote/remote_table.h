@@ -65,4 +65,10 @@ RemoteEntry *RemoteRow(int type);
 int OpenRemoteEntry(RemoteEntry *row, int port);
 void CloseRemoteEntry(RemoteEntry *row);
 
+/* Opens a closed row again without asking or showing anything, and leaves
+ * Port alone. A serial row gets its reader at once, which opens the port
+ * itself and keeps trying every few seconds while the port is not there.
+ * 1 when the row is open (or reading), 0 when its open failed. */
+int ReopenRemoteEntry(RemoteEntry *row, int port);
+
 #endif
