@@ -8,6 +8,7 @@
 
 #include "core/contract.h"
 #include "core/settings.h"
+#include "remote/remote.h"
 #include "remote/remote_table.h"
 #include "remote/x10_software.h"
 #include "support/harness.h"
@@ -275,6 +276,23 @@ TEST_F(X10Software, SoftwareNotRunningIsOfferedToStart)
         }
     }
     Close();
+}
+
+/* The X10 software receives the keys and sleeps on its own: power events
+ * neither restore nor set up its values again, and ask nothing. */
+TEST_F(X10Software, PowerEventsLeaveTheSoftwaresValuesAlone)
+{
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    ShowTray(false);
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "4", "changed meanwhile");
+    SuspendRemote(X10_REMOTE_TYPE);
+    EXPECT_EQ(Ours(3), Value(kModeKeys[PC], 3)) << "not restored at suspend";
+    ResumeRemote(X10_REMOTE_TYPE, PC + 1);
+    EXPECT_EQ("changed meanwhile", Value(kModeKeys[PC], 4)) << "not set up again at resume";
+    EXPECT_TRUE(boxes.texts().empty());
+    Close();
+    EXPECT_EQ(Original("PC", 3), Value(kModeKeys[PC], 3));
 }
 
 /* Only the mode key is written: the X10 key itself and its "Settings" are
