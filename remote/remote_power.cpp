@@ -3,9 +3,9 @@
 #include "remote/remote_table.h"
 
 /* Rows that hold a device of their own: a serial port or a joystick. */
-static RemoteEntry *DeviceRow(int type)
+static const RemoteEntry *DeviceRow(int type)
 {
-    RemoteEntry *row = RemoteRow(type);
+    const RemoteEntry *row = RemoteRow(type);
     if (!row || (row->baud_rate == 0 && type != JOYSTICK_REMOTE_TYPE))
         return 0;
     return row;
@@ -13,16 +13,16 @@ static RemoteEntry *DeviceRow(int type)
 
 void SuspendRemote(int type)
 {
-    RemoteEntry *row = DeviceRow(type);
+    const RemoteEntry *row = DeviceRow(type);
     if (row)
-        CloseRemoteEntry(row);
+        CloseRemoteEntry(row, RemoteRowState(type));
 }
 
 void ResumeRemote(int type, int port)
 {
-    RemoteEntry *row = DeviceRow(type);
+    const RemoteEntry *row = DeviceRow(type);
     if (!row)
         return;
-    CloseRemoteEntry(row);
-    ReopenRemoteEntry(row, port);
+    CloseRemoteEntry(row, RemoteRowState(type));
+    ReopenRemoteEntry(row, RemoteRowState(type), port);
 }

@@ -48,19 +48,19 @@ enum { READER_STOP_FIRST_MS = 100, READER_STOP_LIMIT_MS = 3000 };
 /* The thread procedure; its argument is the ReaderJob. Ends with 0. */
 DWORD WINAPI RemoteReaderThread(LPVOID job);
 
-/* Starts a reader for a row whose stop_event is set, on the port in the
- * row's handle; with a handle of 0 the reader opens port_name itself at
- * once (a reopen without asking, as after a resume). port_name null: a
- * port that is lost is not opened again. Stores the thread and its record
- * in the row. 1 on success. */
-int StartRemoteReader(RemoteEntry *row, const char *port_name);
+/* Starts a reader for row whose state has its stop_event set, on the port
+ * in the state's handle; with a handle of 0 the reader opens port_name
+ * itself at once (a reopen without asking, as after a resume). port_name
+ * null: a port that is lost is not opened again. Stores the thread and its
+ * record in the state. 1 on success. */
+int StartRemoteReader(const RemoteEntry *row, RemoteState *state, const char *port_name);
 
 /* Signals the stop event and waits for the thread (bounded). Returns 1 when
- * the thread has ended holding an open port, which it leaves in the row's
+ * the thread has ended holding an open port, which it leaves in the state's
  * handle for the caller to close; 0 (and a handle of 0) when it held none
- * or was handed its handles to close when it ends. The row's thread,
+ * or was handed its handles to close when it ends. The state's thread,
  * stop_event and reader are cleared. */
-int StopRemoteReader(RemoteEntry *row, int *exit_status_failed);
+int StopRemoteReader(RemoteState *state, int *exit_status_failed);
 
 /* CancelIo where the system has it (looked up once), else null. Tests may
  * replace it to take the path of systems without it. */
