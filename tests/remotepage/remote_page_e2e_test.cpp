@@ -20,7 +20,7 @@
 #include "support/null_modem.h"
 #include "irman_standin/irman_standin.h"
 #include "tests/remotepage/remote_list.h"
-#include "tests/remotepage/screenshot.h"
+#include "support/screenshot.h"
 
 namespace {
 
@@ -635,8 +635,18 @@ TEST_F(RemotePageTest, EscapeAndEnterTypedIntoTheAssignWindowAreAssigned)
         gui.cbSize = sizeof gui;
         ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &gui));
         EXPECT_EQ(window, gui.hwndFocus);
-        ASSERT_TRUE(TypeOnKeyboard(c.typed));
-        ASSERT_TRUE(WaitClosed(window)) << "the typed key did not end the window";
+        /* The display gives a new window its input focus a little after Wine
+         * does; a key typed before that reaches no window of the program and
+         * is lost (seen with two suites running at once). Type it again while
+         * the window stays: a late first key has closed it by then, and one
+         * more key reaches only the main window, which ignores it with the
+         * keyboard off. */
+        bool closed = false;
+        for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
+            ASSERT_TRUE(TypeOnKeyboard(c.typed));
+            closed = WaitFor([&] { return !IsWindow(window); }, 3000);
+        }
+        ASSERT_TRUE(closed) << "the typed key did not end the window";
         EXPECT_EQ(std::to_string(c.key.code()), ini("None", NONE_FUNCTIONS[c.row] + "_0"));
         EXPECT_EQ(KeyName(c.key.code()), cell(c.row, COL_KEYBOARD));
     }
