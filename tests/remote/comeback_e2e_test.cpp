@@ -64,7 +64,9 @@ protected:
         std::string winamp = InstallPlayerProgram(install_, scratch_.file("winamp"), "WINAMP.EXE");
         RegisterAppPath(install_, "WINAMP.EXE", winamp);
         player_ = StartProcess(winamp, "\"" + player_log_ + "\"");
-        if (!player_ || !WaitFor([] { return FindWindowA("Winamp v1.x", 0) != 0; }))
+        /* A stand-in's first window can take long right after a test that
+         * ended a Wine session; the wait only bounds a failure. */
+        if (!player_ || !WaitFor([] { return FindWindowA("Winamp v1.x", 0) != 0; }, 30000))
             return false;
         return program.start();
     }
