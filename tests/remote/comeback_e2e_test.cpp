@@ -126,7 +126,7 @@ TEST_F(Comeback, CablePulledOutAndPutBackOrKeptAwayTekramKeysComeBack)
     Sleep(7000);
     double cpu = ProcessCpuMs(program.process()) - cpu_before;
     printf("whole program, 7 s with the port away: %.1f ms of CPU\n", cpu);
-    EXPECT_LT(cpu, 200.0);
+    EXPECT_LT(cpu, 700.0) << "a tenth of the time at most; a busy loop takes all of it";
     EXPECT_EQ(0, FindMessageBox(program.pid())) << "no message while it retries";
     double back = NowMs();
     ASSERT_TRUE(cable.plugIn()) << cable.error();

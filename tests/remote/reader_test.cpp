@@ -289,7 +289,9 @@ TEST_F(Reader, PortKeptAwayIsRetriedSlowlyAndCloseEndsTheRetries)
         ASSERT_TRUE(cable.pullOut()) << cable.error();
         double cpu = CpuWhileSleeping(7500);
         printf("CPU in 7.5 s of retries with the port away: %.1f ms\n", cpu);
-        EXPECT_LT(cpu, 150.0);
+        /* The whole test process, its box watcher included: a tenth of the
+         * time, as for the pulled cable above; a busy loop takes all of it. */
+        EXPECT_LT(cpu, 750.0);
         std::vector<double> at = opens.times();
         ASSERT_GE(at.size(), 2u) << "the port was tried again";
         EXPECT_LE(at.size(), 3u) << "tried " << at.size() << " times in 7.5 s";
