@@ -140,7 +140,7 @@ static void Report(const char *label, long without, long with, int count)
            (double)with / without, (double)(with - without) / count);
 }
 
-enum { MAX_LIBRARIES = 4 };
+enum { MAX_LIBRARIES = 5 };
 
 int main(int argc, char **argv)
 {
@@ -178,8 +178,23 @@ int main(int argc, char **argv)
     }
     long base = Median(without);
     printf("ordinary posted messages (WM_APP)\n  %-34s %9.1f ms\n", "no hook", base / 1000.0);
-    for (int i = 0; i < library_count; ++i)
+    const Library *floor = 0;
+    long floor_time = 0;
+    for (int i = 0; i < library_count; ++i) {
         Report(libraries[i].label, base, Median(with[i]), count);
+        if (strstr(libraries[i].label, "floor")) {
+            floor = &libraries[i];
+            floor_time = Median(with[i]);
+        }
+    }
+    if (floor && floor_time > 0 && Median(with[0]) > 0) {
+        long ours = Median(with[0]);
+        printf("  against the floor of the design (%s): time ratio %.2f, "
+               "added cost ratio %.2f (+%.2f us per message above the floor)\n",
+               floor->label, (double)ours / floor_time,
+               floor_time > base ? (double)(ours - base) / (floor_time - base) : 0.0,
+               (double)(ours - floor_time) / count);
+    }
 
     long key_without[ROUNDS], key_with[ROUNDS];
     for (int round = 0; round < ROUNDS; ++round) {

@@ -126,6 +126,22 @@ static LRESULT OnCommand(HWND window, WPARAM wparam)
     return 0;
 }
 
+/* The remote's device does not live through a sleep: it is closed before
+ * and opened again after, without asking anything. */
+static void OnPowerEvent(WPARAM event)
+{
+    switch (event) {
+    case PBT_APMSUSPEND:
+        SuspendRemote(RemoteType);
+        break;
+    case PBT_APMRESUMESUSPEND:
+    case PBT_APMRESUMECRITICAL:
+    case PBT_APMRESUMEAUTOMATIC:
+        ResumeRemote(RemoteType, Port);
+        break;
+    }
+}
+
 LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -149,6 +165,9 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
         return 0;
     case WM_COMMAND:
         return OnCommand(window, wparam);
+    case WM_POWERBROADCAST:
+        OnPowerEvent(wparam);
+        return TRUE;
     case WM_SYSCOMMAND:
         if (LOWORD(wparam) == SC_MINIMIZE) {
             ShowWindow(window, SW_HIDE);

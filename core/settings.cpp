@@ -51,7 +51,7 @@ void LoadSettings(void)
     RgbValue = RgbPresent ? rgb : 0;
 }
 
-int SaveSettings(void)
+static int WriteSettings(void)
 {
     for (int i = 0; i < SETTINGS_COUNT; ++i)
         if (!WriteIniInt(SETTINGS_SECTION, SettingsTable[i].key,
@@ -62,6 +62,15 @@ int SaveSettings(void)
     return 1;
 }
 
+int SaveSettings(void)
+{
+    int written = WriteSettings();
+    /* Windows 9x keeps profile writes in a cache; a forced shutdown may
+     * follow at once, so what was written goes to the disk now. */
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    return written;
+}
+
 int WriteIniInt(const char *section, const char *key, int value)
 {
     char text[16];
@@ -69,10 +78,12 @@ int WriteIniInt(const char *section, const char *key, int value)
     return WritePrivateProfileStringA(section, key, text, iniPath) ? 1 : 0;
 }
 
+/* Keys that are only read are opened for reading only: on the NT family an
+ * ordinary user may read HKEY_LOCAL_MACHINE but not write it. */
 char *GetMachineValue(const char *key_path, const char *value_name)
 {
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return 0;
     DWORD size = sizeof registryValue;
     LONG rc = RegQueryValueExA(key, value_name, 0, 0, (BYTE *)registryValue, &size);

@@ -64,7 +64,7 @@ int OpenHollywood(void)
 int OpenCineMaster(void)
 {
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, CINEMASTER_CONFIG_KEY, 0, KEY_ALL_ACCESS, &key) !=
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, CINEMASTER_CONFIG_KEY, 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS)
         return 0;
     cineMasterKey = key;
@@ -83,7 +83,7 @@ void CloseCineMaster(void)
 int OpenMpact2(void)
 {
     HKEY key;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, MPACT2_SERVER_KEY, 0, KEY_ALL_ACCESS, &key) !=
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, MPACT2_SERVER_KEY, 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS)
         return 0;
     BYTE value[8];

@@ -9,6 +9,7 @@
 #include "players/catalogue.h"
 #include "players/player_control.h"
 #include "players/player_slots.h"
+#include "players/shutdown_privilege.h"
 
 enum { PLAYER_CLOSE_COMMAND = 0xF060 };
 
@@ -142,6 +143,9 @@ void ShutdownComputer(void)
 {
     if (PlayerHooks.quit_program)
         PlayerHooks.quit_program();
+    /* Without the privilege the NT family refuses the shutdown; the call is
+     * made either way, as there is nothing else to try. */
+    EnableShutdownPrivilege();
     ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0);
 }
 

@@ -9,4 +9,12 @@ int OpenRemote(int type, int port);
 void CloseRemote(int type);
 const char *RemoteKeyName(int type, int code);
 
+/* Power events. The remotes that the program reads itself (serial
+ * receivers, IRMan, joysticks) are closed before the computer sleeps and
+ * opened again, on the same port and without messages, when it wakes; a
+ * resume while the remote is open closes and reopens it. The remotes of
+ * other makers' software are left to it. */
+void SuspendRemote(int type);
+void ResumeRemote(int type, int port);
+
 #endif

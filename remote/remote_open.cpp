@@ -6,6 +6,7 @@
 #include "remote/remote_reader.h"
 #include "remote/remote_slots.h"
 #include "remote/remote_table.h"
+#include "remote/serial_port.h"
 
 static int OpenFailed(const RemoteEntry *row)
 {
@@ -16,31 +17,19 @@ static int OpenFailed(const RemoteEntry *row)
     return 0;
 }
 
+static const char *const portFailureTexts[] = {
+    0,
+    "Unable to open communication port %s",
+    "Unable to get commstate from port %s",
+    "Unable to set commstate of port %s",
+};
+
 static int OpenSerialRemote(const RemoteEntry *row, RemoteState *state, const char *port_name)
 {
-    HANDLE port = CreateFileA(port_name, GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING,
-                              FILE_FLAG_OVERLAPPED, 0);
+    SerialPortFailure failure;
+    HANDLE port = OpenSerialPort(row, port_name, &failure);
     if (port == INVALID_HANDLE_VALUE) {
-        ErrorBox("Unable to open communication port %s", port_name);
-        return 0;
-    }
-    DCB line;
-    memset(&line, 0, sizeof line);
-    line.DCBlength = 28;
-    if (!GetCommState(port, &line)) {
-        ErrorBox("Unable to get commstate from port %s", port_name);
-        CloseHandle(port);
-        return 0;
-    }
-    line.BaudRate = row->baud_rate;
-    line.ByteSize = (BYTE)row->byte_size;
-    line.Parity = (BYTE)row->parity;
-    line.StopBits = ONESTOPBIT;
-    line.fOutX = FALSE;
-    line.fInX = FALSE;
-    if (!SetCommState(port, &line)) {
-        ErrorBox("Unable to set commstate of port %s", port_name);
-        CloseHandle(port);
+        ErrorBox(portFailureTexts[failure], port_name);
         return 0;
     }
     if (row->open && !row->open(port)) {
@@ -55,7 +44,7 @@ static int OpenSerialRemote(const RemoteEntry *row, RemoteState *state, const ch
         return 0;
     }
     state->handle = port;
-    if (!StartRemoteReader(row, state)) {
+    if (!StartRemoteReader(row, state, port_name)) {
         ErrorBox("Unable to create remote thread");
         CloseHandle(state->stop_event);
         state->stop_event = 0;
@@ -97,16 +86,39 @@ void CloseRemoteEntry(const RemoteEntry *row, RemoteState *state)
     int port_open = StopRemoteReader(state, &status_failed);
     if (status_failed)
         ErrorBox("Unable to close remote thread!");
+    /* The port the reader held at its end, or 0 when it held none (it had
+     * lost the port, or it closes it itself). */
     if (row->close)
         row->close(state->handle);
-    if (port_open) {
-        EscapeCommFunction(state->handle, CLRDTR);
-        EscapeCommFunction(state->handle, CLRRTS);
-        CloseHandle(state->handle);
-    }
-    /* The handle is gone (or the thread's to close): no later close callback
-     * gets a stale one. */
+    if (port_open)
+        ReleaseSerialPort(state->handle);
+    /* No later close callback gets a stale handle. */
     state->handle = 0;
+}
+
+int ReopenRemoteEntry(const RemoteEntry *row, RemoteState *state, int port)
+{
+    if (port == 0)
+        return 1;
+    int index = port - 1;
+    if (index < 0 || index >= RemotePortCount(row->ports))
+        return 0;
+    if (row->baud_rate == 0) {
+        if (row->open && !row->open(RemotePortValue(index)))
+            return 0;
+        state->handle = RemotePortValue(index);
+        return 1;
+    }
+    state->stop_event = CreateEventA(0, FALSE, FALSE, 0);
+    if (!state->stop_event)
+        return 0;
+    state->handle = 0;
+    if (!StartRemoteReader(row, state, row->ports[index])) {
+        CloseHandle(state->stop_event);
+        state->stop_event = 0;
+        return 0;
+    }
+    return 1;
 }
 
 int OpenRemote(int type, int port)

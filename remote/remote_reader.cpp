@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "core/contract.h"
+#include "remote/serial_port.h"
 
 CancelIoProc LookUpCancelIo(void)
 {
@@ -31,16 +32,17 @@ static void EndPendingRead(ReaderJob *job)
         GetOverlappedResult(job->port, &job->overlapped, &count, FALSE);
     } else {
         CloseHandle(job->port);
-        job->port_closed = 1;
+        job->port = 0;
         WaitForSingleObject(job->read_event, READ_END_WAIT_MS);
     }
     job->read_pending = 0;
 }
 
-enum { PASS_STOP = -1 };
+enum { PASS_STOP = -1, PASS_FAILED = -2 };
 
 /* One read of the bytes the packet still needs. Returns the bytes read (0
- * when the read failed) or PASS_STOP when the stop event came first. */
+ * for a read that brought none), PASS_FAILED for a read that failed, or
+ * PASS_STOP when the stop event came first. */
 static int ReadPass(ReaderJob *job)
 {
     PacketFramer *framer = &job->framer;
@@ -52,20 +54,48 @@ static int ReadPass(ReaderJob *job)
                  &job->overlapped))
         return (int)count;
     if (GetLastError() != ERROR_IO_PENDING)
-        return 0;
+        return PASS_FAILED;
     job->read_pending = 1;
     HANDLE events[2] = {job->read_event, job->stop_event};
     DWORD woke = WaitForMultipleObjects(2, events, FALSE, INFINITE);
     if (woke == WAIT_OBJECT_0) {
         job->read_pending = 0;
         if (!GetOverlappedResult(job->port, &job->overlapped, &count, FALSE))
-            return 0;
+            return PASS_FAILED;
         return (int)count;
     }
     if (woke == WAIT_OBJECT_0 + 1)
         return PASS_STOP;
     EndPendingRead(job);
-    return 0;
+    return PASS_FAILED;
+}
+
+/* The port is taken for gone: closed as a close of the remote does. */
+static void DropPort(ReaderJob *job)
+{
+    EndPendingRead(job);
+    if (!job->port)
+        return;
+    if (job->row->close)
+        job->row->close(job->port);
+    ReleaseSerialPort(job->port);
+    job->port = 0;
+}
+
+/* Opens the port again with the row's line settings and set-up (the IRMan
+ * handshake); shows nothing. 1 when the port is back. */
+static int ReopenPort(ReaderJob *job)
+{
+    SerialPortFailure failure;
+    HANDLE port = OpenSerialPort(job->row, job->port_name, &failure);
+    if (port == INVALID_HANDLE_VALUE)
+        return 0;
+    if (job->row->open && !job->row->open(port)) {
+        CloseHandle(port);
+        return 0;
+    }
+    job->port = port;
+    return 1;
 }
 
 /* Hands the handles back: to the closing thread, or, if it stopped waiting,
@@ -74,11 +104,8 @@ static void FinishJob(ReaderJob *job)
 {
     if (InterlockedExchange((LONG *)&job->state, READER_ENDED) != READER_ABANDONED)
         return;
-    if (!job->port_closed) {
-        EscapeCommFunction(job->port, CLRDTR);
-        EscapeCommFunction(job->port, CLRRTS);
-        CloseHandle(job->port);
-    }
+    if (job->port)
+        ReleaseSerialPort(job->port);
     CloseHandle(job->stop_event);
     InterlockedExchange((LONG *)&job->state, READER_FREE);
 }
@@ -98,20 +125,42 @@ DWORD WINAPI RemoteReaderThread(LPVOID argument)
     }
     FramerStart(&job->framer, job->row->decode, job->row->packet_length);
     DWORD retry_ms = 0;
-    /* Reads that complete at once never wait, so the stop event is also
-     * looked at before each one. */
-    while (!StopSignalled(job->stop_event, 0)) {
+    int failures = 0;
+    /* Every wait of the loop also waits for the stop event (auto-reset: the
+     * wait that sees it ends the loop). */
+    for (;;) {
+        if (!job->port) {
+            if (!job->port_name || StopSignalled(job->stop_event, job->open_wait_ms))
+                break;
+            job->open_wait_ms = REOPEN_EVERY_MS;
+            if (!ReopenPort(job))
+                continue;
+            FramerStart(&job->framer, job->row->decode, job->row->packet_length);
+            retry_ms = 0;
+            failures = 0;
+        }
+        /* Reads that complete at once never wait, so the stop event is also
+         * looked at before each one. */
+        if (StopSignalled(job->stop_event, 0))
+            break;
         int count = ReadPass(job);
         if (count == PASS_STOP)
             break;
         if (count > 0) {
             retry_ms = 0;
+            failures = 0;
             int code = FramerTake(&job->framer, count, GetTickCount());
             if (code >= 0)
                 PostMessageA(mainWindow, MSG_REMOTE_KEY, (WPARAM)code, 0);
             continue;
         }
-        /* Nothing came: a port that fails every read is retried later. */
+        if (count == PASS_FAILED && job->port_name && ++failures >= READ_FAILURES_TO_REOPEN) {
+            DropPort(job);
+            job->open_wait_ms = REOPEN_FIRST_MS;
+            continue;
+        }
+        /* Nothing came: a port whose reads keep coming back empty or
+         * failing is read again later. */
         retry_ms = retry_ms == 0 ? (DWORD)READ_RETRY_FIRST_MS : retry_ms * 2;
         if (retry_ms > READ_RETRY_MAX_MS)
             retry_ms = READ_RETRY_MAX_MS;
@@ -124,7 +173,7 @@ DWORD WINAPI RemoteReaderThread(LPVOID argument)
     return 0;
 }
 
-int StartRemoteReader(const RemoteEntry *row, RemoteState *state)
+int StartRemoteReader(const RemoteEntry *row, RemoteState *state, const char *port_name)
 {
     ReaderJob *job = 0;
     for (int i = 0; i < READER_JOB_COUNT && !job; ++i)
@@ -134,8 +183,10 @@ int StartRemoteReader(const RemoteEntry *row, RemoteState *state)
         return 0;
     memset(job, 0, sizeof *job);
     job->row = row;
+    job->port_name = port_name;
     job->port = state->handle;
     job->stop_event = state->stop_event;
+    job->open_wait_ms = 0;
     job->state = READER_RUNNING;
     DWORD thread_id;
     HANDLE thread = CreateThread(0, 0, RemoteReaderThread, job, 0, &thread_id);
@@ -167,11 +218,13 @@ int StopRemoteReader(RemoteState *state, int *exit_status_failed)
     if (!ended) {
         /* The thread closes the port and the stop event when it ends. */
         state->stop_event = 0;
+        state->handle = 0;
         return 0;
     }
     CloseHandle(state->stop_event);
     state->stop_event = 0;
-    int port_open = !job->port_closed;
+    /* The thread may have closed the port, or opened it anew. */
+    state->handle = job->port;
     job->state = READER_FREE;
-    return port_open;
+    return state->handle != 0;
 }

@@ -72,4 +72,10 @@ RemoteState *RemoteRowState(int type);
 int OpenRemoteEntry(const RemoteEntry *row, RemoteState *state, int port);
 void CloseRemoteEntry(const RemoteEntry *row, RemoteState *state);
 
+/* Opens a closed row again without asking or showing anything, and leaves
+ * Port alone. A serial row gets its reader at once, which opens the port
+ * itself and keeps trying every few seconds while the port is not there.
+ * 1 when the row is open (or reading), 0 when its open failed. */
+int ReopenRemoteEntry(const RemoteEntry *row, RemoteState *state, int port);
+
 #endif

@@ -10,9 +10,20 @@
 #include "core/path_rules.h"
 #include "core/settings.h"
 
-/* The X10 software's own button texts while ours replace them; savedMode is
- * the mode they came from, -1 while nothing waits to be put back. */
-static char savedTexts[X10_BUTTON_COUNT][X10_TEXT_SIZE];
+/* The X10 software's own button values while ours replace them, each kept
+ * exactly as it was read (type and bytes, whatever the length), or marked
+ * absent so that it is removed again. savedMode is the mode they came from,
+ * -1 while nothing waits to be put back. */
+enum { VALUE_UNTOUCHED = 0, VALUE_ABSENT = 1, VALUE_SAVED = 2 };
+
+struct SavedValue {
+    int state;
+    DWORD type;
+    DWORD size;
+    BYTE *data;  /* heap copy of the value's bytes while saved */
+};
+
+static SavedValue savedValues[X10_BUTTON_COUNT];
 static int savedMode = -1;
 
 int X10ButtonValue(unsigned message, int button, char *out, size_t size)
@@ -47,6 +58,58 @@ static int ReadText(HKEY key, const char *name, char *out, DWORD size)
     return read;
 }
 
+static void ForgetValue(SavedValue *value)
+{
+    if (value->data)
+        HeapFree(GetProcessHeap(), 0, value->data);
+    value->data = 0;
+    value->state = VALUE_UNTOUCHED;
+}
+
+/* Keeps the value as it stands: its bytes, or that it does not exist.
+ * Returns 0 when it exists but could not be copied. */
+static int SaveValue(HKEY key, const char *name, SavedValue *value)
+{
+    ForgetValue(value);
+    DWORD type = 0, size = 0;
+    LONG rc = RegQueryValueExA(key, name, 0, &type, 0, &size);
+    if (rc == ERROR_FILE_NOT_FOUND) {
+        value->state = VALUE_ABSENT;
+        return 1;
+    }
+    if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA)
+        return 0;
+    /* The value may grow between the two queries: ask again with its new size. */
+    for (int tries = 0; tries < 3; ++tries) {
+        BYTE *data = (BYTE *)HeapAlloc(GetProcessHeap(), 0, size ? size : 1);
+        if (!data)
+            return 0;
+        DWORD got = size;
+        rc = RegQueryValueExA(key, name, 0, &type, data, &got);
+        if (rc == ERROR_SUCCESS) {
+            value->state = VALUE_SAVED;
+            value->type = type;
+            value->size = got;
+            value->data = data;
+            return 1;
+        }
+        HeapFree(GetProcessHeap(), 0, data);
+        if (rc != ERROR_MORE_DATA)
+            return 0;
+        size = got;
+    }
+    return 0;
+}
+
+static void RestoreValue(HKEY key, const char *name, SavedValue *value)
+{
+    if (value->state == VALUE_SAVED)
+        RegSetValueExA(key, name, 0, value->type, value->data, value->size);
+    else if (value->state == VALUE_ABSENT)
+        RegDeleteValueA(key, name);
+    ForgetValue(value);
+}
+
 static void SetText(HKEY key, const char *name, const char *text)
 {
     RegSetValueExA(key, name, 0, REG_SZ, (const BYTE *)text, (DWORD)strlen(text) + 1);
@@ -68,6 +131,9 @@ static const char *ModeName(int mode)
     return row->ports[mode];
 }
 
+/* Set-up replaces every button value that could be kept (a value that
+ * exists but cannot be read is left alone, so it is never lost); restore
+ * puts back, per value, what was there. */
 static void WriteButtons(HKEY mode_key, int restore)
 {
     unsigned message = restore ? 0 : X10MessageNumber();
@@ -75,10 +141,11 @@ static void WriteButtons(HKEY mode_key, int restore)
         char name[8];
         snprintf(name, sizeof name, "%d", i);
         if (restore) {
-            SetText(mode_key, name, savedTexts[i]);
+            RestoreValue(mode_key, name, &savedValues[i]);
             continue;
         }
-        ReadText(mode_key, name, savedTexts[i], X10_TEXT_SIZE);
+        if (!SaveValue(mode_key, name, &savedValues[i]))
+            continue;
         char value[64];
         X10ButtonValue(message, i, value, sizeof value);
         SetText(mode_key, name, value);
@@ -89,7 +156,7 @@ static void WriteButtons(HKEY mode_key, int restore)
 static int StartX10Software(HKEY x10_key)
 {
     HKEY settings;
-    if (RegOpenKeyExA(x10_key, X10_SETTINGS_KEY, 0, KEY_ALL_ACCESS, &settings) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(x10_key, X10_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &settings) != ERROR_SUCCESS)
         return 0;
     char folder[X10_TEXT_SIZE];
     if (!ReadText(settings, X10_WORKING_DIRECTORY, folder, sizeof folder))
@@ -107,8 +174,9 @@ static int SetUpOrRestore(int mode, int restore)
     const char *mode_name = ModeName(mode);
     if (!mode_name)
         return 0;
+    /* Only the mode key is written; the others are read. */
     HKEY x10_key, mode_key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, X10_KEY, 0, KEY_ALL_ACCESS, &x10_key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, X10_KEY, 0, KEY_READ, &x10_key) != ERROR_SUCCESS)
         return 0;
     if (RegOpenKeyExA(x10_key, mode_name, 0, KEY_ALL_ACCESS, &mode_key) != ERROR_SUCCESS) {
         RegCloseKey(x10_key);

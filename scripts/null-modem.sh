@@ -11,6 +11,9 @@
 # $NULL_MODEM_DIR/pid-COMn): the ports open on the old cable then fail every
 # read, and the port names lead to a fresh cable a moment later. (Not
 # "COMn.pid": for Windows programs a name COMn.ext is the device COMn.)
+# While a file $NULL_MODEM_DIR/hold-COMn exists, the cable stays out: the
+# fresh one comes only when the file is gone, so a test can keep a port
+# away for as long as it needs.
 #
 # How Wine maps them: HKLM\Software\Wine\Ports "COMn" = unix path is read by
 # the device manager (mountmgr) only when it starts, i.e. with the first
@@ -39,6 +42,7 @@ _null_modem_cable() {
         wait "$child"
         child=
         sleep 0.05
+        while [ -e "$NULL_MODEM_DIR/hold-$near" ]; do sleep 0.05; done
     done
 }
 

@@ -2,8 +2,12 @@
 #include <windows.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "core/settings.h"
 #include "support/harness.h"
+#include "support/import_patch.h"
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -84,6 +88,45 @@ TEST_F(SettingsFile, SaveReportsFailure)
     strcpy(iniPath, (dir.path() + "\\missing-folder\\MIRABEAM.INI").c_str());
     LoadSettings();
     EXPECT_EQ(0, SaveSettings());
+}
+
+/* Profile writes as the product makes them: the flush is the call with no
+ * section, key or value. */
+struct ProfileWrite {
+    bool flush;
+    std::string file;
+};
+static std::vector<ProfileWrite> profileWrites;
+typedef BOOL(WINAPI *WriteProfileProc)(LPCSTR, LPCSTR, LPCSTR, LPCSTR);
+static WriteProfileProc systemWriteProfile;
+static BOOL WINAPI LoggedWriteProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+{
+    profileWrites.push_back({!section && !key && !value, file ? file : ""});
+    return systemWriteProfile(section, key, value, file);
+}
+
+/* Windows 9x caches profile writes and the shutdown follows at once: what
+ * SaveSettings wrote is flushed, also when a write failed. */
+TEST_F(SettingsFile, SaveFlushesTheFileAfterItsWrites)
+{
+    systemWriteProfile = (WriteProfileProc)ReplaceImport(
+        "kernel32.dll", "WritePrivateProfileStringA", (void *)LoggedWriteProfile);
+    ASSERT_TRUE(systemWriteProfile != 0);
+    const char *const folders[] = {"", "\\missing-folder"};
+    for (const char *folder : folders) {
+        SCOPED_TRACE(*folder ? "failing write" : "writes succeed");
+        strcpy(iniPath, (dir.path() + folder + "\\MIRABEAM.INI").c_str());
+        LoadSettings();
+        profileWrites.clear();
+        EXPECT_EQ(*folder ? 0 : 1, SaveSettings());
+        ASSERT_GE(profileWrites.size(), 2u);
+        EXPECT_FALSE(profileWrites.front().flush);
+        EXPECT_TRUE(profileWrites.back().flush) << "the last call flushes";
+        EXPECT_EQ(std::string(iniPath), profileWrites.back().file);
+        for (size_t i = 0; i + 1 < profileWrites.size(); ++i)
+            EXPECT_FALSE(profileWrites[i].flush) << "one flush, after the writes";
+    }
+    RestoreImport((void *)LoggedWriteProfile, (void *)systemWriteProfile);
 }
 
 TEST(MachineValues, ReadWriteDeleteAndBounds)

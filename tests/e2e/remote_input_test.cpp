@@ -118,7 +118,10 @@ TEST(RemoteInput, SilitekPacketOnTheCableDrivesWinAmp)
     RegisterAppPath(install, "WINAMP.EXE", winamp);
     RunningPlayer player;
     ASSERT_TRUE(StartPlayerCopy(player, winamp, program.dir().file("winamp.log")));
-    ASSERT_TRUE(WaitFor([] { return FindWindowA("Winamp v1.x", 0) != 0; }));
+    /* The stand-in's first window can take more than 10 s on a loaded
+     * machine (seen right after the shutdown test); the wait only bounds a
+     * failure. */
+    ASSERT_TRUE(WaitFor([] { return FindWindowA("Winamp v1.x", 0) != 0; }, 30000));
     ASSERT_TRUE(program.start());
 
     ASSERT_TRUE(cable.play({0x3F, 0x4D, 0x72}));  /* Play */

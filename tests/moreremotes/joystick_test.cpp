@@ -193,6 +193,35 @@ TEST_F(Joystick, OpenNeedsTheCapabilitiesUnlessAlreadyPolling)
     EXPECT_FALSE(JoystickPolling());
 }
 
+/* A sleep stops the poll; the wake-up starts it again on the same
+ * joystick, also when it was still polling; a joystick not back yet stays
+ * closed without a message. */
+TEST_F(Joystick, SuspendStopsThePollAndResumeStartsItOnTheSameJoystick)
+{
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, OpenRemote(JOYSTICK_REMOTE_TYPE, 2));
+    SuspendRemote(JOYSTICK_REMOTE_TYPE);
+    EXPECT_FALSE(JoystickPolling());
+    SuspendRemote(JOYSTICK_REMOTE_TYPE);
+    ResumeRemote(JOYSTICK_REMOTE_TYPE, 2);
+    EXPECT_TRUE(JoystickPolling());
+    ResumeRemote(JOYSTICK_REMOTE_TYPE, 2);
+    EXPECT_TRUE(JoystickPolling());
+    EXPECT_EQ(1u, SJ::LastCapsId()) << "the second joystick again";
+    SJ::Stick(1).buttons = 4;
+    PumpMessages(300);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(2, events.front().code);
+
+    SuspendRemote(JOYSTICK_REMOTE_TYPE);
+    SJ::Stick(1).plugged = false;
+    Port = 2;
+    ResumeRemote(JOYSTICK_REMOTE_TYPE, 2);
+    EXPECT_FALSE(JoystickPolling());
+    EXPECT_EQ(2, Port) << "the setting stays";
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
 TEST_F(Joystick, SecondPortPollsTheSecondJoystickThroughTheTable)
 {
     SJ::Stick(1).buttons = 8;

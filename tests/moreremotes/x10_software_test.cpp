@@ -8,11 +8,13 @@
 
 #include "core/contract.h"
 #include "core/settings.h"
+#include "remote/remote.h"
 #include "remote/remote_table.h"
 #include "remote/x10_software.h"
 #include "support/harness.h"
 #include "support/product_window.h"
 #include "support/class_window.h"
+#include "support/registry_log.h"
 
 namespace {
 
@@ -75,6 +77,40 @@ protected:
             RegCloseKey(handle);
         }
     }
+    void SetRaw(const char *key, const char *name, DWORD type, const std::string &bytes)
+    {
+        HKEY handle;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &handle));
+        RegSetValueExA(handle, name, 0, type, (const BYTE *)bytes.data(), (DWORD)bytes.size());
+        RegCloseKey(handle);
+    }
+    void DeleteValue(const char *key, int button)
+    {
+        HKEY handle;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &handle));
+        RegDeleteValueA(handle, std::to_string(button).c_str());
+        RegCloseKey(handle);
+    }
+    /* The value's bytes as stored (no zero added) and its type. */
+    std::string RawValue(const char *key, const char *name, DWORD *type)
+    {
+        HKEY handle;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+            return "<no key>";
+        DWORD kind = 0, size = 0;
+        std::string bytes;
+        if (RegQueryValueExA(handle, name, 0, &kind, 0, &size) == ERROR_SUCCESS) {
+            bytes.resize(size);
+            RegQueryValueExA(handle, name, 0, &kind, (BYTE *)&bytes[0], &size);
+            bytes.resize(size);
+        } else {
+            bytes = "<none>";
+        }
+        RegCloseKey(handle);
+        if (type)
+            *type = kind;
+        return bytes;
+    }
     /* A window of class "X10TRAY" in this process: the X10 software runs. */
     void ShowTray(bool shown) { ShowClassWindow(X10_TRAY_CLASS, TrayProc, &tray_, shown); }
     int Open(int mode) { return OpenRemote(X10_REMOTE_TYPE, mode + 1); }
@@ -109,12 +145,52 @@ TEST_F(X10Software, SetUpReplacesTheModesButtonsAndCloseRestoresThem)
     Close();
     for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
         std::string expected = i == 7    ? ""
-                               : i == 8  ? kLong.substr(0, 79)
+                               : i == 8  ? kLong
                                : i == 10 ? kFull
-                               : i == 11 ? kUnended.substr(0, 79)
+                               : i == 11 ? kUnended
                                          : Original("PC", i);
         EXPECT_EQ(expected, Value(kModeKeys[PC], i)) << i;
     }
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+/* Each value goes back as it was read: whatever its length and type, and a
+ * value that was not there is removed again, also when another mode's set-up
+ * saved a value of that name before. */
+TEST_F(X10Software, RestorePutsBackEachValueExactlyAndRemovesWhatWasNotThere)
+{
+    const std::string huge(5000, 'H');
+    const std::string expand = "%WINDIR%\\notepad.exe";
+    const std::string binary("\x01\x00\xff\x7f", 4);
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "20", huge.c_str());
+    SetRaw(kModeKeys[PC], "21", REG_EXPAND_SZ, expand + '\0');
+    SetRaw(kModeKeys[PC], "22", REG_BINARY, binary);
+    for (int i : {30, 31, 39})
+        DeleteValue(kModeKeys[WEB], i);
+
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    Close();
+    DWORD type = 0;
+    EXPECT_EQ(huge, RawValue(kModeKeys[PC], "20", &type).c_str());
+    EXPECT_EQ(expand + '\0', RawValue(kModeKeys[PC], "21", &type));
+    EXPECT_EQ((DWORD)REG_EXPAND_SZ, type);
+    EXPECT_EQ(binary, RawValue(kModeKeys[PC], "22", &type));
+    EXPECT_EQ((DWORD)REG_BINARY, type);
+
+    ASSERT_EQ(1, Open(WEB));
+    for (int i : {30, 31, 39})
+        EXPECT_EQ(Ours(i), Value(kModeKeys[WEB], i)) << i;
+    Close();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        bool found = false;
+        std::string now = Value(kModeKeys[WEB], i, &found);
+        if (i == 30 || i == 31 || i == 39)
+            EXPECT_FALSE(found) << i << " was not there and is removed again, not " << now;
+        else
+            EXPECT_EQ(Original("WEB", i), now) << i;
+    }
+    EXPECT_EQ(Original("PC", 30), Value(kModeKeys[PC], 30)) << "the PC mode keeps its own";
     EXPECT_TRUE(boxes.texts().empty());
 }
 
@@ -200,6 +276,75 @@ TEST_F(X10Software, SoftwareNotRunningIsOfferedToStart)
         }
     }
     Close();
+}
+
+/* The X10 software receives the keys and sleeps on its own: power events
+ * neither restore nor set up its values again, and ask nothing. */
+TEST_F(X10Software, PowerEventsLeaveTheSoftwaresValuesAlone)
+{
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    ShowTray(false);
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "4", "changed meanwhile");
+    SuspendRemote(X10_REMOTE_TYPE);
+    EXPECT_EQ(Ours(3), Value(kModeKeys[PC], 3)) << "not restored at suspend";
+    ResumeRemote(X10_REMOTE_TYPE, PC + 1);
+    EXPECT_EQ("changed meanwhile", Value(kModeKeys[PC], 4)) << "not set up again at resume";
+    EXPECT_TRUE(boxes.texts().empty());
+    Close();
+    EXPECT_EQ(Original("PC", 3), Value(kModeKeys[PC], 3));
+}
+
+/* Only the mode key is written: the X10 key itself and its "Settings" are
+ * opened for reading. */
+TEST_F(X10Software, OnlyTheModeKeyIsOpenedForWriting)
+{
+    ScratchDir folder;
+    ASSERT_TRUE(CopyFileA((SupportDir() + "\\x10_standin.exe").c_str(),
+                          folder.file("BUTTONS.EXE").c_str(), FALSE));
+    SetRegString(HKEY_CURRENT_USER, X10_KEY "\\Settings", "WorkingDirectory", folder.path().c_str());
+    ShowTray(false);
+    RegistryLog log;
+    {
+        BoxAnswerer yes(IDYES);
+        ASSERT_EQ(1, Open(PC));
+    }
+    Close();
+    HWND started = 0;
+    EXPECT_TRUE(WaitFor([&] { return (started = FindWindowA(X10_TRAY_CLASS, 0)) != 0; }, 10000));
+    if (started) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(started, &pid);
+        PostMessageA(started, WM_CLOSE, 0, 0);
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+        if (process) {
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+    }
+    const struct {
+        std::string key;
+        REGSAM access;
+    } expected[] = {
+        {"HKCU\\" X10_KEY, KEY_READ},
+        {"HKCU\\" X10_KEY "\\PC", KEY_ALL_ACCESS},
+        {"HKCU\\" X10_KEY "\\Settings", KEY_QUERY_VALUE},
+    };
+    int seen[3] = {0, 0, 0};
+    for (const RegistryOpen &open : log.opensUnder("HKCU\\" X10_KEY)) {
+        bool known = false;
+        for (int i = 0; i < 3; ++i) {
+            if (_stricmp(open.key.c_str(), expected[i].key.c_str()) != 0)
+                continue;
+            known = true;
+            ++seen[i];
+            EXPECT_EQ(AccessName(expected[i].access), AccessName(open.access)) << open.key;
+        }
+        EXPECT_TRUE(known) << "unexpected open of " << open.key;
+    }
+    EXPECT_EQ(2, seen[0]) << "set-up and restore";
+    EXPECT_EQ(2, seen[1]) << "set-up and restore";
+    EXPECT_EQ(1, seen[2]) << "to start the X10 software";
 }
 
 }  // namespace

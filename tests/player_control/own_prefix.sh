@@ -8,7 +8,18 @@ prefix=$(mktemp -d /tmp/mirabeam-own.XXXXXX)
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
 export MIRABEAM_OWN_PREFIX=1
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$prefix"' EXIT
+# A virtual display of its own too: two Wine sessions on one display contend
+# for its tray and selections, and the other tests' next window start waited
+# about ten seconds after this session had ended.
+display_pid=
+trap 'wineserver -k >/dev/null 2>&1; [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null; rm -rf "$prefix"' EXIT
+if [ -z "${MIRABEAM_USE_DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$prefix.display" >/dev/null 2>&1 &
+    display_pid=$!
+    for _ in $(seq 1 100); do [ -s "$prefix.display" ] && break; sleep 0.05; done
+    [ -s "$prefix.display" ] && export DISPLAY=":$(head -n1 "$prefix.display")"
+    rm -f "$prefix.display"
+fi
 
 wineboot -i >/dev/null 2>&1
 start=$(date +%s)

@@ -14,6 +14,7 @@
 #include "remote/remote_reader.h"
 #include "remote/remote_table.h"
 #include "remote/serial_decoders.h"
+#include "support/import_patch.h"
 #include "support/null_modem.h"
 
 namespace {
@@ -195,6 +196,177 @@ TEST_F(Reader, PulledCableDoesNotMakeTheReaderSpin)
     CloseRemote(TEKRAM);
 }
 
+/* The times at which the product tries to open one port (CreateFileA calls
+ * of this program for that name, from any thread). */
+class PortOpens {
+public:
+    explicit PortOpens(const char *name)
+    {
+        lstrcpynA(name_, name, sizeof name_);
+        count_ = 0;
+        system_ = (CreateFileProc)ReplaceImport("kernel32.dll", "CreateFileA", (void *)Logged);
+        EXPECT_TRUE(system_ != 0);
+    }
+    ~PortOpens() { RestoreImport((void *)Logged, (void *)system_); }
+    std::vector<double> times() const
+    {
+        LONG n = count_ < MAX ? count_ : MAX;
+        return std::vector<double>(at_, at_ + n);
+    }
+
+private:
+    typedef HANDLE(WINAPI *CreateFileProc)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+                                           DWORD, HANDLE);
+    static HANDLE WINAPI Logged(LPCSTR name, DWORD access, DWORD share,
+                                LPSECURITY_ATTRIBUTES security, DWORD how, DWORD flags,
+                                HANDLE model)
+    {
+        /* The product's opens are the overlapped ones; the cable's helpers
+         * open the same names without. */
+        if (name && lstrcmpiA(name, name_) == 0 && (flags & FILE_FLAG_OVERLAPPED)) {
+            LONG i = InterlockedIncrement(&count_) - 1;
+            if (i < MAX)
+                at_[i] = NowMs();
+        }
+        return system_(name, access, share, security, how, flags, model);
+    }
+    enum { MAX = 64 };
+    static char name_[16];
+    static volatile LONG count_;
+    static double at_[MAX];
+    static CreateFileProc system_;
+};
+char PortOpens::name_[16];
+volatile LONG PortOpens::count_;
+double PortOpens::at_[PortOpens::MAX];
+PortOpens::CreateFileProc PortOpens::system_;
+
+/* Plays a key every 200 ms until one arrives (bounded); the time it came. */
+double KeyAfterReconnect(KeyWindow &keys, NullModem &cable, unsigned char code, int limit_ms)
+{
+    keys.clear();
+    double start = NowMs();
+    while (keys.keys().empty() && NowMs() - start < limit_ms) {
+        cable.play({code});
+        keys.pump(200);
+    }
+    return keys.keys().empty() ? -1 : keys.keys()[0].at_ms;
+}
+
+/* A USB serial adapter pulled out and put back: the reader gives up the
+ * dead port, opens the name again and keys flow, without any message. */
+TEST_F(Reader, PulledCableComesBackByItself)
+{
+    NullModem cable(4);
+    ASSERT_TRUE(Connect(cable, TEKRAM, 4));
+    ASSERT_TRUE(cable.play({0x03}));
+    ASSERT_EQ(1u, keys.waitKeys(1, 2000).size());
+    double pulled = NowMs();
+    ASSERT_TRUE(cable.unplug()) << cable.error();
+    ASSERT_TRUE(cable.openFar(9600, 8, 0)) << cable.error();
+    double key = KeyAfterReconnect(keys, cable, 0x05, 6000);
+    ASSERT_GT(key, 0.0) << "no key in 6 s after the cable was put back";
+    printf("cable pulled and put back at once: keys again after %.0f ms\n", key - pulled);
+    EXPECT_LT(key - pulled, 5000.0);
+    EXPECT_EQ(5, keys.keys()[0].code);
+    EXPECT_TRUE(RemoteStates[TEKRAM].thread != 0) << "still open";
+    CloseRemote(TEKRAM);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+/* While the port stays away the reader tries again after about a second,
+ * then every few seconds, with next to no CPU; the port's return within a
+ * retry period brings the keys back; a close ends the retries at once. */
+TEST_F(Reader, PortKeptAwayIsRetriedSlowlyAndCloseEndsTheRetries)
+{
+    NullModem cable(4);
+    ASSERT_TRUE(Connect(cable, TEKRAM, 4));
+    ASSERT_TRUE(cable.play({0x03}));
+    ASSERT_EQ(1u, keys.waitKeys(1, 2000).size());
+    {
+        PortOpens opens("COM4");
+        double pulled = NowMs();
+        ASSERT_TRUE(cable.pullOut()) << cable.error();
+        double cpu = CpuWhileSleeping(7500);
+        printf("CPU in 7.5 s of retries with the port away: %.1f ms\n", cpu);
+        /* The whole test process, its box watcher included: a tenth of the
+         * time, as for the pulled cable above; a busy loop takes all of it. */
+        EXPECT_LT(cpu, 750.0);
+        std::vector<double> at = opens.times();
+        ASSERT_GE(at.size(), 2u) << "the port was tried again";
+        EXPECT_LE(at.size(), 3u) << "tried " << at.size() << " times in 7.5 s";
+        printf("tries to open the port, ms after it was pulled:");
+        for (double t : at)
+            printf(" %.0f", t - pulled);
+        printf("\n");
+        EXPECT_GE(at[0] - pulled, 700.0) << "first try after about a second";
+        EXPECT_LE(at[0] - pulled, 2500.0);
+        for (size_t i = 1; i < at.size(); ++i) {
+            EXPECT_GE(at[i] - at[i - 1], (double)REOPEN_EVERY_MS - 200.0) << i;
+            EXPECT_LE(at[i] - at[i - 1], (double)REOPEN_EVERY_MS + 1000.0) << i;
+        }
+        double back = NowMs();
+        ASSERT_TRUE(cable.plugIn()) << cable.error();
+        ASSERT_TRUE(cable.openFar(9600, 8, 0)) << cable.error();
+        double key = KeyAfterReconnect(keys, cable, 0x06, 6000);
+        ASSERT_GT(key, 0.0) << "no key in 6 s after the port came back";
+        printf("port back after %.0f ms away: keys again %.0f ms later\n", back - pulled,
+               key - back);
+        EXPECT_LT(key - back, 5000.0);
+    }
+
+    /* Closed while it waits to try again. */
+    ASSERT_TRUE(cable.pullOut()) << cable.error();
+    Sleep(1800);
+    double before = NowMs();
+    CloseRemote(TEKRAM);
+    double took = NowMs() - before;
+    printf("close during the retries took %.0f ms\n", took);
+    EXPECT_LT(took, 300.0);
+    EXPECT_TRUE(RemoteStates[TEKRAM].thread == 0 && RemoteStates[TEKRAM].handle == 0);
+    ASSERT_TRUE(cable.plugIn()) << cable.error();
+    EXPECT_TRUE(boxes.texts().empty()) << "nothing shown while retrying";
+    /* The port is free for the next open. */
+    keys.clear();
+    ASSERT_TRUE(Connect(cable, TEKRAM, 4));
+    ASSERT_TRUE(cable.play({0x07}));
+    ASSERT_EQ(1u, keys.waitKeys(1, 2000).size());
+    CloseRemote(TEKRAM);
+}
+
+/* Resume opens the type again on its port without asking; suspend closes it. */
+TEST_F(Reader, SuspendClosesAndResumeReopensTheSerialRemote)
+{
+    NullModem cable(3);
+    ASSERT_TRUE(Connect(cable, TEKRAM, 3));
+    SuspendRemote(TEKRAM);
+    EXPECT_TRUE(RemoteStates[TEKRAM].thread == 0);
+    SuspendRemote(TEKRAM);
+    ResumeRemote(TEKRAM, 3);
+    ResumeRemote(TEKRAM, 3);  /* a resume with the remote open reopens it */
+    EXPECT_TRUE(RemoteStates[TEKRAM].thread != 0);
+    double key = KeyAfterReconnect(keys, cable, 0x08, 3000);
+    ASSERT_GT(key, 0.0);
+    keys.pump(300);
+    EXPECT_EQ(std::vector<int>{8}, keys.codes()) << "one reader: one key";
+    /* A port that is not there at resume is waited for, without a box. */
+    SuspendRemote(TEKRAM);
+    ResumeRemote(TEKRAM, 4 + 26);
+    EXPECT_TRUE(RemoteStates[TEKRAM].thread == 0) << "beyond the port list: nothing opened";
+    static const char *const ports[] = {"COM30", 0};
+    RemoteEntry tekram = RemoteTable[TEKRAM];
+    tekram.ports = ports;
+    RemoteState state = {};
+    Port = 1;
+    EXPECT_EQ(1, ReopenRemoteEntry(&tekram, &state, 1));
+    EXPECT_TRUE(state.thread != 0) << "the reader waits for the port";
+    keys.pump(300);
+    CloseRemoteEntry(&tekram, &state);
+    EXPECT_TRUE(state.thread == 0 && state.handle == 0);
+    EXPECT_EQ(1, Port) << "the setting stays";
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
 /* A handle whose reads fail at once without ever pending: a pipe with no
  * writer left. */
 TEST_F(Reader, ReadsFailingAtOnceDoNotSpin)
@@ -208,7 +380,7 @@ TEST_F(Reader, ReadsFailingAtOnceDoNotSpin)
     RemoteState state = {};
     state.handle = read_end;
     state.stop_event = CreateEventA(0, FALSE, FALSE, 0);
-    ASSERT_TRUE(StartRemoteReader(&row, &state));
+    ASSERT_TRUE(StartRemoteReader(&row, &state, 0));
     Sleep(200);
     double cpu = CpuWhileSleeping(1000);
     printf("CPU in a second of reads failing at once: %.1f ms\n", cpu);

@@ -98,6 +98,14 @@ static void SetReadWait(HANDLE port, DWORD wait_ms)
 
 bool NullModem::open(unsigned baud, int byte_size, int parity)
 {
+    if (!openFar(baud, byte_size, parity))
+        return false;
+    prepareNear(parity);
+    return true;
+}
+
+bool NullModem::openFar(unsigned baud, int byte_size, int parity)
+{
     close();
     baud_ = baud;
     byte_size_ = byte_size;
@@ -121,7 +129,6 @@ bool NullModem::open(unsigned baud, int byte_size, int parity)
     }
     SetReadWait(far_, 0);
     PurgeComm(far_, PURGE_RXCLEAR | PURGE_TXCLEAR);
-    prepareNear(parity);
     return true;
 }
 
@@ -235,7 +242,61 @@ static long ReadPid(const std::string &path)
     return pid;
 }
 
-bool NullModem::unplug()
+std::string NullModem::holdFile() const
+{
+    std::string pid = pidFile();
+    if (pid.empty())
+        return "";
+    return pid.substr(0, pid.rfind('\\')) + "\\hold-" + nearName();
+}
+
+bool NullModem::unplug() { return endCable(true); }
+
+bool NullModem::pullOut()
+{
+    std::string hold = holdFile();
+    FILE *f = hold.empty() ? 0 : fopen(hold.c_str(), "w");
+    if (!f) {
+        error_ = "cannot hold the cable of " + nearName() + " out";
+        return false;
+    }
+    fclose(f);
+    if (!endCable(false))
+        return false;
+    /* Out means the port name leads nowhere. */
+    for (int waited = 0; waited < 5000; waited += 20) {
+        HANDLE probe = CreateFileA(farName().c_str(), GENERIC_READ | GENERIC_WRITE, 0, 0,
+                                   OPEN_EXISTING, 0, 0);
+        if (probe == INVALID_HANDLE_VALUE)
+            return true;
+        CloseHandle(probe);
+        Sleep(20);
+    }
+    error_ = "the cable of " + nearName() + " is still there";
+    return false;
+}
+
+bool NullModem::plugIn()
+{
+    std::string hold = holdFile();
+    if (hold.empty() || remove(hold.c_str()) != 0) {
+        error_ = "the cable of " + nearName() + " was not held out";
+        return false;
+    }
+    for (int waited = 0; waited < 5000; waited += 20) {
+        HANDLE probe = CreateFileA(farName().c_str(), GENERIC_READ | GENERIC_WRITE, 0, 0,
+                                   OPEN_EXISTING, 0, 0);
+        if (probe != INVALID_HANDLE_VALUE) {
+            CloseHandle(probe);
+            return true;
+        }
+        Sleep(20);
+    }
+    error_ = "the cable of " + nearName() + " did not come back";
+    return false;
+}
+
+bool NullModem::endCable(bool wait_for_fresh)
 {
     std::string path = pidFile();
     long pid = path.empty() ? 0 : ReadPid(path);
@@ -257,6 +318,8 @@ bool NullModem::unplug()
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    if (!wait_for_fresh)
+        return true;
     for (int waited = 0; waited < 5000; waited += 20) {
         long now = ReadPid(path);
         if (now > 0 && now != pid) {

@@ -29,6 +29,9 @@ public:
      * 1 odd, 2 even; one stop bit) and prepares the near end for the same
      * parity. False (with the reason in error()) if the cable is not there. */
     bool open(unsigned baud, int byte_size, int parity);
+    /* The same without touching the program side, which the program may be
+     * opening at this moment (a port that came back). */
+    bool openFar(unsigned baud, int byte_size, int parity);
 
     /* A pty cannot take 7 data bits or parity, and Linux refuses a line
      * change that changes nothing it can keep; so that the program's
@@ -61,9 +64,16 @@ public:
      * until a fresh cable has taken its place (bounded). */
     bool unplug();
 
+    /* Pulls the cable out and keeps it out: the port names lead nowhere
+     * until plugIn(), which waits for the fresh cable (bounded). */
+    bool pullOut();
+    bool plugIn();
+
 private:
     bool writeByte(unsigned char byte);
     std::string pidFile() const;
+    std::string holdFile() const;
+    bool endCable(bool wait_for_fresh);
 
     int near_;
     HANDLE far_;

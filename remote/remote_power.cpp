@@ -1,0 +1,28 @@
+#include "remote/joystick.h"
+#include "remote/remote.h"
+#include "remote/remote_table.h"
+
+/* Rows that hold a device of their own: a serial port or a joystick. */
+static const RemoteEntry *DeviceRow(int type)
+{
+    const RemoteEntry *row = RemoteRow(type);
+    if (!row || (row->baud_rate == 0 && type != JOYSTICK_REMOTE_TYPE))
+        return 0;
+    return row;
+}
+
+void SuspendRemote(int type)
+{
+    const RemoteEntry *row = DeviceRow(type);
+    if (row)
+        CloseRemoteEntry(row, RemoteRowState(type));
+}
+
+void ResumeRemote(int type, int port)
+{
+    const RemoteEntry *row = DeviceRow(type);
+    if (!row)
+        return;
+    CloseRemoteEntry(row, RemoteRowState(type));
+    ReopenRemoteEntry(row, RemoteRowState(type), port);
+}
