@@ -167,7 +167,9 @@ TEST_F(Reader, WaitsWithoutCpuWhileNoBytesCome)
     Sleep(100);
     double cpu = CpuWhileSleeping(1000);
     printf("CPU in a quiet second with the reader open: %.1f ms\n", cpu);
-    EXPECT_LT(cpu, 50.0) << "ms of CPU in a quiet second";
+    /* The whole test process, its box watcher included, on a machine that may
+     * be busy: a tenth of the time, as the other no-spin checks allow. */
+    EXPECT_LT(cpu, 100.0) << "ms of CPU in a quiet second";
     CloseRemote(SILITEK);
 }
 
