@@ -5,6 +5,7 @@
 #include "core/main_window.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
+#include "display/display.h"
 #include "remote/remote.h"
 
 HINSTANCE appInstance;
@@ -20,6 +21,7 @@ void QuitProgram(void)
         return;
     quitStarted = 1;
 
+    DisplayStop();
     CloseRemote(RemoteType);
     CloseDecoder();
     if (!SaveSettings())

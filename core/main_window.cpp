@@ -5,6 +5,7 @@
 #include "core/main_window.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
+#include "display/display.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "players/player_control.h"
@@ -29,7 +30,7 @@ PageTable MainPage = {sizeof mainRows / sizeof mainRows[0], MainPageProc, mainRo
 TabEntry TabList[] = {
     {"Program", &ProgramPage},
     {"Remote", &RemotePage},
-    {"Display", 0},
+    {"Display", &DisplayPage},
     {"Video", 0},
     {"About", &AboutPage},
     {0, 0},
@@ -195,6 +196,8 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
             Debounce(window, TIMER_FAST_MEDIA, &fastMediaCountdown);
         return 0;
     case MSG_PLAYER_STATUS:
+        if (DisplayPort)
+            ShowStatusItem((int)wparam, (unsigned long)lparam);
         return 0;
     }
     return DefaultPageProc(window, message, wparam, lparam);

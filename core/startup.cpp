@@ -9,6 +9,7 @@
 #include "core/path_rules.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
+#include "display/display.h"
 #include "keys/key_map.h"
 #include "players/player_control.h"
 #include "remote/remote.h"
@@ -160,6 +161,8 @@ int RunMirabeam(HINSTANCE instance, const char *command_line)
         ErrorBox("Unable to set message hook.\nSeveral functions will not work properly.");
 
     OpenRemote(RemoteType, Port);
+
+    DisplayStart();
 
     if (StartupPlayer)
         StartPlayer();
