@@ -47,6 +47,7 @@
 #include <string.h>
 
 #include "support/msglog.h"
+#include "support/player_standin/player_status.h"
 
 namespace {
 
@@ -125,6 +126,9 @@ void MenuKey(HWND window, WPARAM key)
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     Log("main", message, w, l);
+    LRESULT status;
+    if (PlayerStatusMessage(persona->file, window, message, w, l, &status))
+        return status;
     switch (message) {
     case WM_COMMAND:
         if (persona->menu_command && LOWORD(w) == persona->menu_command) {
@@ -234,6 +238,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 3;
     if (persona->station_buttons)
         CreateStationButtons(instance, main);
+    if (persona->station_buttons)
+        CreateStationDigits(instance, main);
     SetTimer(main, STANDIN_TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
 
     MSG msg;
