@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,77 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     GetPrivateProfileStringA("Preferences", "DisplayLines", "", value, sizeof value,
                              program.iniPath().c_str());
     EXPECT_STREQ("2", value);
+}
+
+void PostStatus(HWND window)
+{
+    PostMessageA(window, PLAYER_STATUS, 0, 3);
+    PostMessageA(window, PLAYER_STATUS, 1, 12);
+    PostMessageA(window, PLAYER_STATUS, 2, 0x01020300);
+    PostMessageA(window, PLAYER_STATUS, 3, 2);
+}
+
+/* A global hook whose library, once in mirabeam.exe, carries the program's
+ * port instructions out on the simulated displays. */
+class PortCatcher {
+public:
+    PortCatcher() : library_(LoadLibraryA((SupportDir() + "\\port_catcher.dll").c_str())), hook_(0)
+    {
+        HOOKPROC proc = library_ ? (HOOKPROC)GetProcAddress(library_, "PortCatcherHook") : 0;
+        if (proc)
+            hook_ = SetWindowsHookExA(WH_CALLWNDPROC, proc, library_, 0);
+    }
+    ~PortCatcher()
+    {
+        if (hook_)
+            UnhookWindowsHookEx(hook_);
+        if (library_)
+            FreeLibrary(library_);
+    }
+    bool set() const { return hook_ != 0; }
+
+private:
+    HMODULE library_;
+    HHOOK hook_;
+};
+
+TEST_F(DisplayTest, Windows98UsesDirectPortIoInDelayMode)
+{
+    TestInstall install;
+    UseWindows98For(install, "MIRABEAM.EXE");
+    lcd.configure(1, 2, 16, false);  /* a port that reads 0xFF, as Wine's emulation does */
+    PortCatcher catcher;
+    ASSERT_TRUE(catcher.set());
+    Mirabeam program(Ini("DisplayPort=1\r\nDisplayLines=1\r\n"));
+    ASSERT_TRUE(program.start());
+    PostStatus(program.window());
+    EXPECT_TRUE(Shows(1, {" TI CH   TIME   ", " 03 12" + Sign(1) + "01:02:03 "}));
+    Hd44780 d = lcd.display(1);
+    EXPECT_EQ(1u, d.counters.status_reads) << "the probe reads once; delay mode polls never";
+    EXPECT_EQ(0, memcmp(d.cgram, "\x10\x18\x1C\x1E\x1C\x18\x10\x00", 8));
+    ExpectNoFault(1);
+    EXPECT_EQ(0u, lcd.board().stray_writes);
+    EXPECT_EQ(0, program.exitNormally());
+    EXPECT_FALSE(lcd.display(1).display_on);
+}
+
+TEST(DisplayWithoutPortLibrary, NtShowsTheMissingLibraryAndRunsOn)
+{
+    Mirabeam program(Ini("DisplayPort=1\r\nDisplayLines=1\r\n"));
+    ASSERT_TRUE(program.start());
+    PostStatus(program.window());
+    HWND page = ShowTab(program, TAB_DISPLAY);
+    ASSERT_TRUE(page);
+    HWND combo = GetDlgItem(page, PORT_COMBO);
+    Send(combo, CB_SETCURSEL, 2, 0);
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(PORT_COMBO, CBN_SELCHANGE), (LPARAM)combo);
+    std::string text = ExpectMessageBox(program.pid(), IDOK, 10000);
+    EXPECT_NE(std::string::npos, text.find("inpout32.dll")) << text;
+    /* Choosing a size shows no box: only choosing a port does. */
+    Choose(page, WIDTH_COMBO, 1);
+    EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 300));
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(program.process(), 0));
+    EXPECT_EQ(0, program.exitNormally());
 }
 
 }  // namespace

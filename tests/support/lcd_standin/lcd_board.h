@@ -20,6 +20,13 @@ struct LcdBoard {
     unsigned stray_writes, stray_reads;
 };
 
+/* The displays in the named section (created with three 2 x 16 panels that
+ * read back, when it does not exist yet), and port access to them with the
+ * real clock. */
+LcdBoard *LcdBoardShared(void);
+unsigned LcdBoardRead(unsigned port);
+void LcdBoardWrite(unsigned port, unsigned value);
+
 extern "C" {
 /* Test side (cdecl, undecorated). lpt is 1..3. */
 typedef void (*LcdStandInConfigureProc)(int lpt, int lines, int width, int reads_back);
