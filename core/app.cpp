@@ -1,42 +1,9 @@
+/* The handles every subsystem may use. */
 #include <windows.h>
 
 #include "core/app.h"
-#include "core/hooks.h"
-#include "core/main_window.h"
-#include "core/settings.h"
-#include "decoders/decoder_table.h"
-#include "display/display.h"
-#include "remote/remote.h"
 
 HINSTANCE appInstance;
 HWND mainWindow;
 int startupFlag;
 HICON programIcon;
-
-static int quitStarted;
-
-void QuitProgram(void)
-{
-    if (quitStarted)
-        return;
-    quitStarted = 1;
-
-    DisplayStop();
-    CloseRemote(RemoteType);
-    CloseDecoder();
-    if (!SaveSettings())
-        ErrorBox("Unable to save preferences to ini file '%s'.", iniPath);
-    RemoveHooks();
-    Sleep(0);
-    const char *path = TempFilePath("MIRABEAM.DLL");
-    if (path)
-        DeleteFileA(path);
-    path = TempFilePath("MIRABEAM.HTM");
-    if (path)
-        DeleteFileA(path);
-    if (videoRefreshCountdown != 0 && mainWindow)
-        KillTimer(mainWindow, TIMER_VIDEO_REFRESH);
-    if (mainWindow)
-        RemoveTrayIcon(mainWindow, TRAY_ICON_ID);
-    PostQuitMessage(0);
-}

@@ -1,4 +1,5 @@
-/* Process-wide state of the program and the user-facing message boxes. */
+/* Process-wide handles of the program and the user-facing message boxes.
+ * Every subsystem may include this; it includes no subsystem. */
 #ifndef MIRABEAM_APP_H
 #define MIRABEAM_APP_H
 
@@ -16,11 +17,5 @@ extern HICON programIcon;
  * are cut. QuestionBox returns 1 for Yes, else 0. */
 void ErrorBox(const char *format, ...);
 int QuestionBox(const char *format, ...);
-
-/* The shutdown sequence; runs once, later calls do nothing. */
-void QuitProgram(void);
-
-/* Entry of the program proper, after the C runtime: returns the exit code. */
-int RunMirabeam(HINSTANCE instance, const char *command_line);
 
 #endif

@@ -3,12 +3,12 @@
 #include "core/app.h"
 #include "core/contract.h"
 #include "core/main_window.h"
+#include "core/selection.h"
 #include "core/settings.h"
-#include "decoders/decoder_table.h"
+#include "core/shutdown.h"
 #include "display/display.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
-#include "players/player_control.h"
 #include "remote/remote.h"
 #include "ui/settings_pages.h"
 
@@ -108,12 +108,10 @@ static LRESULT OnCommand(HWND window, WPARAM wparam)
         int row = (int)SendDlgItemMessageA(window, id, CB_GETCURSEL, 0, 0);
         if (row == CB_ERR)
             return 0;
-        if (id == ID_DECODER_COMBO) {
-            CloseDecoder();
-            SelectDecoder(row, 0);
-        } else {
-            SelectPlayer(row);
-        }
+        if (id == ID_DECODER_COMBO)
+            DecoderPicked(row);
+        else
+            PlayerPicked(row);
         return 0;
     }
     switch (id) {
@@ -135,9 +133,7 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
 {
     switch (message) {
     case WM_CREATE:
-        for (int i = 0; i < DECODER_COUNT; ++i)
-            SendDlgItemMessageA(window, ID_DECODER_COMBO, CB_ADDSTRING, 0,
-                                (LPARAM)DecoderName(i));
+        FillDecoderCombo(window);
         break;
     case WM_DESTROY:
         QuitProgram();

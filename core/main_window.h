@@ -25,7 +25,4 @@ extern int fastMediaCountdown;
 
 LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-void AddTrayIcon(HWND window, UINT id, const char *tip, HICON icon);
-void RemoveTrayIcon(HWND window, UINT id);
-
 #endif

@@ -1,14 +1,18 @@
+/* Start-up: the single-instance check, the main window, the subsystems in
+ * their order, and the message loop. */
 #include <windows.h>
 #include <commctrl.h>
 #include <string.h>
 
 #include "core/app.h"
+#include "core/connections.h"
 #include "core/contract.h"
 #include "core/hooks.h"
 #include "core/main_window.h"
 #include "core/path_rules.h"
+#include "core/selection.h"
 #include "core/settings.h"
-#include "decoders/decoder_table.h"
+#include "core/tray.h"
 #include "display/display.h"
 #include "keys/key_map.h"
 #include "players/player_control.h"
@@ -100,7 +104,8 @@ static void UseProgramFolder(void)
         iniPath[0] = 0;
 }
 
-int RunMirabeam(HINSTANCE instance, const char *command_line)
+/* The program proper, after the C runtime: returns the exit code. */
+static int RunMirabeam(HINSTANCE instance, const char *command_line)
 {
     appInstance = instance;
     const char *argument = CommandLineArgument(command_line ? command_line : "");
@@ -118,6 +123,7 @@ int RunMirabeam(HINSTANCE instance, const char *command_line)
     }
 
     UseProgramFolder();
+    ConnectSubsystems();
 
     programIcon = LoadIconA(instance, "ICON");
     InitCommonControls();
@@ -170,4 +176,9 @@ int RunMirabeam(HINSTANCE instance, const char *command_line)
     int exit_code = RunMessageLoop();
     ReleaseToolkitObjects();
     return exit_code;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    ExitProcess((UINT)RunMirabeam(instance, GetCommandLineA()));
 }

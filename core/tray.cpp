@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "core/contract.h"
-#include "core/main_window.h"
+#include "core/tray.h"
 
 void AddTrayIcon(HWND window, UINT id, const char *tip, HICON icon)
 {

@@ -1,21 +1,11 @@
+/* Opening the chosen (or the first detected) decoder and closing it. */
 #include <windows.h>
 
 #include "core/app.h"
-#include "core/main_window.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
-#include "players/catalogue.h"
-#include "players/player_control.h"
 
-static void FillPlayerCombo(const DecoderEntry *decoder)
-{
-    SendDlgItemMessageA(mainWindow, ID_PLAYER_COMBO, CB_RESETCONTENT, 0, 0);
-    for (const int *p = decoder->players; *p >= 0; ++p)
-        SendDlgItemMessageA(mainWindow, ID_PLAYER_COMBO, CB_ADDSTRING, 0,
-                            (LPARAM)PlayerCatalogue[*p].name);
-}
-
-void SelectDecoder(int decoder, int player_position)
+int OpenDecoder(int decoder)
 {
     int opened = 0;
     if (decoder == -1) {
@@ -32,14 +22,10 @@ void SelectDecoder(int decoder, int player_position)
     if (!opened) {
         DecoderTable[DECODER_NONE].open();
         decoder = DECODER_NONE;
-        player_position = 0;
     }
-
     PrefDecoder = decoder;
     SelectedDecoder = &DecoderTable[decoder];
-    SendDlgItemMessageA(mainWindow, ID_DECODER_COMBO, CB_SETCURSEL, (WPARAM)decoder, 0);
-    FillPlayerCombo(SelectedDecoder);
-    SelectPlayer(DetectPlayer ? -1 : player_position);
+    return opened;
 }
 
 void CloseDecoder(void)

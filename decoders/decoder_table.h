@@ -52,8 +52,12 @@ int SelectedDecoderIndex(void);
 /* Name of decoder row i (0..DECODER_COUNT-1), as the Decoder combo box shows it. */
 const char *DecoderName(int row);
 
-/* decoder: row, or -1 to take the first that opens. */
-void SelectDecoder(int decoder, int player_position);
+/* Opens row decoder, or with -1 the first of rows 1.. that opens, and makes
+ * it SelectedDecoder and PrefDecoder. When nothing opens (a chosen row that
+ * fails is reported, a row out of range is not), "None, player only" is
+ * selected instead and the result is 0; else 1. The main window's combo
+ * boxes and the player selection follow in SelectDecoder (core). */
+int OpenDecoder(int decoder);
 void CloseDecoder(void);
 
 #endif

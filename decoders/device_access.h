@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "core/file_access.h"
+
 /* The Creative Dxr2 driver opened by the Dxr2 open; INVALID_HANDLE_VALUE
  * while none is open. */
 extern HANDLE CreativeDriverHandle;
@@ -13,12 +15,5 @@ extern HANDLE CreativeDriverHandle;
  * result lives in the settings store's shared buffer (copy it before the
  * next registry read). */
 char *CreativeDriverPath(const char *driver_set, const char *file_name);
-
-/* A driver or file opened for reading (shared read and write), or
- * INVALID_HANDLE_VALUE. */
-HANDLE OpenDevice(const char *name);
-
-/* 1 when the file at path exists and opens for reading. */
-int FileReadable(const char *path);
 
 #endif

@@ -2,3 +2,9 @@
 
 unsigned char FrameRateSupport;
 int FrameRateMode;
+
+void ResetFrameRateState(void)
+{
+    FrameRateSupport = 0;
+    FrameRateMode = 0;
+}

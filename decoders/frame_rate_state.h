@@ -7,4 +7,7 @@ extern unsigned char FrameRateSupport;
 /* 0 follows the disc type; 1 and higher force a mode. */
 extern int FrameRateMode;
 
+/* Both back to 0, before a newly selected player's hook sets them. */
+void ResetFrameRateState(void);
+
 #endif

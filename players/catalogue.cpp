@@ -2,6 +2,7 @@
 #include "players/catalogue.h"
 #include "players/function_tables.h"
 #include "players/player_control.h"
+#include "players/player_slots.h"
 
 int SelectedPlayer = PLAYER_NONE;
 
@@ -45,30 +46,28 @@ constexpr bool SameText(const char *a, const char *b)
 
 }  // namespace
 
-/* The hooks that selecting a Creative or LuxSonor player runs belong to the
- * decoder code, which does not provide them yet: null until it does. */
 constexpr PlayerEntry PlayerCatalogue[PLAYER_COUNT] = {
     {"None", nullptr, GENERAL_FUNCTION_COUNT, keyMapNone,
-     "", "", nullptr, nullptr},
+     "", "", nullptr},
     {"Creative Encore V3.x/V4.x", EncoreV3Functions, ENCORE_V3_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapEncoreV3, kListClass[1], kListTitle[1], "CTDVDPLY.EXE", nullptr},
+     keyMapEncoreV3, kListClass[1], kListTitle[1], "CTDVDPLY.EXE"},
     {"Creative Encore V1.x/V2.x", EncoreV1Functions, ENCORE_V1_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapEncoreV1, kListClass[2], kListTitle[2], "DVDPLAY.EXE", nullptr},
+     keyMapEncoreV1, kListClass[2], kListTitle[2], "DVDPLAY.EXE"},
     {"WinAmp", WinAmpFunctions, WINAMP_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapWinAmp, kListClass[3], kListTitle[3], "WINAMP.EXE", nullptr},
+     keyMapWinAmp, kListClass[3], kListTitle[3], "WINAMP.EXE"},
     {"CineMaster", CineMasterFunctions, CINEMASTER_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapCineMaster, kListClass[4], kListTitle[4], "DVDPLAYER.EXE", nullptr},
+     keyMapCineMaster, kListClass[4], kListTitle[4], "DVDPLAYER.EXE"},
     {"Creative PlayCenter", PlayCenterFunctions, PLAY_CENTER_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapPlayCenter, kListClass[5], kListTitle[5], "CTPLAY.EXE", nullptr},
+     keyMapPlayCenter, kListClass[5], kListTitle[5], "CTPLAY.EXE"},
     {"LuxSonor DVD player", LuxSonorFunctions, LUXSONOR_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapLuxSonor, kListClass[6], kListTitle[6], "VIEWDVD.EXE", nullptr},
+     keyMapLuxSonor, kListClass[6], kListTitle[6], "VIEWDVD.EXE"},
     {"PC-DVD Player", PcDvdFunctions, PC_DVD_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapPcDvd, kListClass[7], kListTitle[7], "PC-DVD.EXE", nullptr},
+     keyMapPcDvd, kListClass[7], kListTitle[7], "PC-DVD.EXE"},
     {"DVD Station", DvdStationFunctions, DVD_STATION_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapDvdStation, kListClass[8], kListTitle[8], "STATION.EXE", nullptr},
+     keyMapDvdStation, kListClass[8], kListTitle[8], "STATION.EXE"},
     {"Entertainment Center", EntertainmentCenterFunctions,
      ENTERTAINMENT_CENTER_FUNCTIONS + GENERAL_FUNCTION_COUNT,
-     keyMapCenter, kListClass[9], kListTitle[9], "ECENTER.EXE", nullptr},
+     keyMapCenter, kListClass[9], kListTitle[9], "ECENTER.EXE"},
 };
 
 namespace {
@@ -95,14 +94,28 @@ static_assert(WindowsAgreeWithList(), "catalogue windows differ from PLAYER_WIND
 
 }  // namespace
 
-/* Refresh Video and Toggle 7.5 IRE act on the Video pages, which are not
- * part of the program yet: null handlers, so they do nothing. */
+PlayerSlots PlayerHooks;
+
+/* Refresh Video and Toggle 7.5 IRE act on the Video pages, above players:
+ * they run what start-up put into PlayerHooks. */
+static void RefreshVideoSlot(void)
+{
+    if (PlayerHooks.refresh_video)
+        PlayerHooks.refresh_video();
+}
+
+static void ToggleIre75Slot(void)
+{
+    if (PlayerHooks.toggle_ire75)
+        PlayerHooks.toggle_ire75();
+}
+
 const GeneralFunctionEntry GeneralFunction[GENERAL_FUNCTION_COUNT] = {
     {"Start Player", StartPlayer},
     {"Stop Player", StopPlayer},
     {"Shutdown", ShutdownComputer},
-    {"Refresh Video", nullptr},
-    {"Toggle 7.5 IRE", nullptr},
+    {"Refresh Video", RefreshVideoSlot},
+    {"Toggle 7.5 IRE", ToggleIre75Slot},
 };
 
 const char *FunctionName(int player, int i)

@@ -38,6 +38,8 @@ struct FunctionEntry {
 typedef int KeyMapRow[KEY_SOURCE_COUNT];
 
 struct PlayerEntry;
+/* Run when a player becomes the selected one; the hooks are set at start-up
+ * in PlayerHooks.on_selected (players/player_slots.h). */
 typedef void (*PlayerSelectedHook)(const PlayerEntry *entry);
 
 struct PlayerEntry {
@@ -48,7 +50,6 @@ struct PlayerEntry {
     const char *window_class;         /* null = any class                      */
     const char *window_title;         /* null = any title                      */
     const char *executable;           /* upper case, no path; null for "None"  */
-    PlayerSelectedHook on_selected;   /* null = nothing to do                  */
 };
 
 enum {

@@ -5,13 +5,10 @@
 
 #include "core/app.h"
 #include "core/contract.h"
-#include "core/main_window.h"
 #include "core/settings.h"
-#include "decoders/decoder_table.h"
-#include "decoders/frame_rate_state.h"
 #include "players/catalogue.h"
 #include "players/player_control.h"
-#include "ui/page.h"
+#include "players/player_slots.h"
 
 enum { PLAYER_CLOSE_COMMAND = 0xF060 };
 
@@ -19,7 +16,8 @@ static const int onlyNone[] = {PLAYER_NONE, -1};
 
 static const int *OfferedPlayers(void)
 {
-    return SelectedDecoder ? SelectedDecoder->players : onlyNone;
+    const int *list = PlayerHooks.offered_players ? PlayerHooks.offered_players() : 0;
+    return list ? list : onlyNone;
 }
 
 static int ListLength(const int *list)
@@ -38,18 +36,17 @@ static void TakePlayer(const int *list, int row)
     if (mainWindow)
         SetWindowLongA(mainWindow, SLOT_PLAYER, player);
     PrefPlayer = row;
-    SendDlgItemMessageA(mainWindow, ID_PLAYER_COMBO, CB_SETCURSEL, (WPARAM)row, 0);
-    FrameRateSupport = 0;
-    FrameRateMode = 0;
-    const PlayerEntry &entry = PlayerCatalogue[player];
-    if (entry.on_selected)
-        entry.on_selected(&entry);
-    HWND tabsheet = GetDlgItem(mainWindow, ID_TABSHEET);
-    if (tabsheet)
-        SendMessageA(tabsheet, MSG_REFRESH, 0, 0);
-    void (*refresh_video)(void) = GeneralFunction[GENERAL_REFRESH_VIDEO].handler;
-    if (refresh_video)
-        refresh_video();
+    if (PlayerHooks.show_selection)
+        PlayerHooks.show_selection(row);
+    if (PlayerHooks.reset_frame_rate)
+        PlayerHooks.reset_frame_rate();
+    PlayerSelectedHook hook = PlayerHooks.on_selected[player];
+    if (hook)
+        hook(&PlayerCatalogue[player]);
+    if (PlayerHooks.refresh_pages)
+        PlayerHooks.refresh_pages();
+    if (PlayerHooks.refresh_video)
+        PlayerHooks.refresh_video();
 }
 
 int SelectPlayer(int row)
@@ -143,7 +140,8 @@ void StopPlayer(void)
 
 void ShutdownComputer(void)
 {
-    QuitProgram();
+    if (PlayerHooks.quit_program)
+        PlayerHooks.quit_program();
     ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0);
 }
 

@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/file_access.h"
 #include "core/settings.h"
-#include "decoders/device_access.h"
 #include "players/catalogue.h"
 #include "players/player_control.h"
 #include "players/player_paths.h"

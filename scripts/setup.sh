@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian (as root), then
 # configures and builds into build/. Safe to run again.
+# Usage: scripts/setup.sh [packages]   (packages: install only, build nothing)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 need=()
 command -v i686-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-i686)
+command -v g++ >/dev/null || need+=(g++)
 command -v cmake >/dev/null || need+=(cmake)
 command -v python3 >/dev/null || need+=(python3)
 command -v Xvfb >/dev/null || need+=(xvfb)
@@ -22,6 +24,7 @@ if [ ${#need[@]} -gt 0 ]; then
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
 fi
+[ "${1:-}" = packages ] && exit 0
 build=${MIRABEAM_BUILD_DIR:-$top/build}
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null

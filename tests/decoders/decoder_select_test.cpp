@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/main_window.h"
+#include "core/selection.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "decoders/device_access.h"

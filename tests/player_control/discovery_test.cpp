@@ -8,10 +8,12 @@
 
 #include "core/contract.h"
 #include "core/main_window.h"
+#include "core/selection.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "decoders/frame_rate_state.h"
 #include "players/catalogue.h"
+#include "players/player_slots.h"
 #include "players/player_control.h"
 #include "support/installers.h"
 #include "support/product_window.h"
@@ -218,6 +220,56 @@ TEST_F(SelectPlayerTest, InstalledPlayerIsTakenAndEverythingFollows)
     EXPECT_EQ(0, FrameRateSupport);
     EXPECT_EQ(0, FrameRateMode);
     EXPECT_EQ(refreshes + 1, main_.refreshCount()) << "the tab sheet was told to refresh";
+}
+
+/* What the new player's hook and the video refresh see, in the order they ran. */
+struct SelectionTrace {
+    std::vector<std::string> steps;
+    int refreshes_at_hook;
+    int frame_rate_support_at_hook;
+    const PlayerEntry *hooked;
+} trace;
+
+ProductWindow *traced;
+
+void RecordHook(const PlayerEntry *entry)
+{
+    trace.steps.push_back("hook");
+    trace.hooked = entry;
+    trace.refreshes_at_hook = traced->refreshCount();
+    trace.frame_rate_support_at_hook = FrameRateSupport;
+    FrameRateSupport = 1; /* a hook sets the state again */
+}
+
+void RecordRefreshVideo()
+{
+    trace.steps.push_back("refresh video " + std::to_string(traced->refreshCount()));
+}
+
+TEST_F(SelectPlayerTest, HookRunsAfterTheResetAndBeforeThePageAndVideoRefresh)
+{
+    Install("WINAMP.EXE");
+    trace = SelectionTrace();
+    traced = &main_;
+    PlayerHooks.on_selected[PLAYER_WINAMP] = RecordHook;
+    PlayerHooks.refresh_video = RecordRefreshVideo;
+    FrameRateSupport = 2;
+    int refreshes = main_.refreshCount();
+    std::vector<std::string> boxes;
+    EXPECT_EQ(1, Select(2, &boxes));
+    PlayerHooks.on_selected[PLAYER_WINAMP] = nullptr;
+    PlayerHooks.refresh_video = nullptr;
+
+    EXPECT_EQ(&PlayerCatalogue[PLAYER_WINAMP], trace.hooked);
+    EXPECT_EQ(0, trace.frame_rate_support_at_hook);
+    EXPECT_EQ(1, FrameRateSupport) << "the hook's state stays";
+    EXPECT_EQ(refreshes, trace.refreshes_at_hook);
+    std::vector<std::string> order = {"hook", "refresh video " + std::to_string(refreshes + 1)};
+    EXPECT_EQ(order, trace.steps);
+
+    trace = SelectionTrace();
+    EXPECT_EQ(1, Select(0, &boxes));
+    EXPECT_TRUE(trace.steps.empty()) << "another player's hook does not run";
 }
 
 TEST_F(SelectPlayerTest, ChosenPlayerNotInstalledGivesNoneWithAWarning)

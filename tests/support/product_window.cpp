@@ -3,8 +3,10 @@
 #include <string.h>
 
 #include "core/app.h"
+#include "core/connections.h"
 #include "core/contract.h"
 #include "core/main_window.h"
+#include "core/selection.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "players/catalogue.h"
@@ -77,8 +79,8 @@ ProductWindow::ProductWindow()
                     window_, (HMENU)ID_PLAYER_COMBO, instance, 0);
     CreateWindowExA(0, kSheetClass, "", WS_CHILD, 0, 60, 310, 268, window_, (HMENU)ID_TABSHEET,
                     instance, 0);
-    for (int i = 0; i < DECODER_COUNT; ++i)
-        SendDlgItemMessageA(window_, ID_DECODER_COMBO, CB_ADDSTRING, 0, (LPARAM)DecoderName(i));
+    FillDecoderCombo(window_);
+    ConnectSubsystems();
     refreshes = 0;
     mainWindow = window_;
 }

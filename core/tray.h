@@ -1,0 +1,10 @@
+/* The program's icon in the notification area. */
+#ifndef MIRABEAM_TRAY_H
+#define MIRABEAM_TRAY_H
+
+#include <windows.h>
+
+void AddTrayIcon(HWND window, UINT id, const char *tip, HICON icon);
+void RemoveTrayIcon(HWND window, UINT id);
+
+#endif
