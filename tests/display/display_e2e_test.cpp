@@ -294,8 +294,12 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     int queries = winamp.player.queries(104);
     winamp.set(1, 0, 62000);
     EXPECT_FALSE(WaitFor([&] { return winamp.player.queries(104) > queries; }, 1500));
+    /* A status item now changes nothing; a tab change posted after it shows
+     * that it has been handled. */
     PostMessageA(program.window(), PLAYER_STATUS, 0, 42);
-    Send(program.window(), WM_NULL, 0, 0);
+    PostMessageA(FindWindowExA(GetDlgItem(program.window(), TABSHEET), 0, "SysTabControl32", 0),
+                 TCM_SETCURFOCUS, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Send(GetDlgItem(program.window(), TABSHEET), GET_SELECTION, 0, 0) == 0; }));
     Hd44780 after = lcd.display(2);
     EXPECT_EQ(before.counters.port_writes, after.counters.port_writes);
     EXPECT_TRUE(after.display_on);

@@ -7,6 +7,20 @@
 namespace {
 
 LRESULT winampState, winampPosition, winampTimeMs;
+DWORD playingSince;  /* tick count of a start that plays by itself, 0 = none */
+
+void PlayIfAsked()
+{
+    static bool asked;
+    if (asked)
+        return;
+    asked = true;
+    char wanted[8] = "";
+    if (GetEnvironmentVariableA(WINAMP_PLAYING_ENV, wanted, sizeof wanted) && wanted[0] == '1') {
+        winampState = 1;
+        playingSince = GetTickCount() | 1;
+    }
+}
 StationPanel panel = {1, 0, 0, 0, 0, 0, 0};
 HWND digits;
 
@@ -66,6 +80,9 @@ bool PlayerStatusMessage(const char *file_name, HWND, UINT message, WPARAM w, LP
             winampTimeMs = (LRESULT)w;
             return true;
         }
+        PlayIfAsked();
+        if (playingSince && message == WM_USER && l == 105)
+            winampTimeMs = (LRESULT)(GetTickCount() - playingSince);
         if (message == WM_USER && (l == 104 || l == 125 || l == 105)) {
             *result = l == 104 ? winampState : l == 125 ? winampPosition : winampTimeMs;
             return true;

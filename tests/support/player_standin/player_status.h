@@ -2,7 +2,9 @@
  * sets it:
  *
  * WinAmp answers WinAmp's status queries (sent WM_USER, lParam 104 state,
- * 125 playlist position, 105 playing time in ms) from values a test posts.
+ * 125 playlist position, 105 playing time in ms) from values a test posts;
+ * started with MIRABEAM_WINAMP_PLAYING=1 it plays track 1 from its start
+ * (the time runs on by itself).
  * DVD Station, when started with MIRABEAM_STATION_PANEL=1 in its
  * environment, shows its window (at 400, 300, above others) with the digits
  * panel, control 152, painted as support/station_panel.h describes; a test
@@ -24,6 +26,7 @@ enum StationPanelField {
 };
 
 #define STATION_PANEL_ENV "MIRABEAM_STATION_PANEL"
+#define WINAMP_PLAYING_ENV "MIRABEAM_WINAMP_PLAYING"
 enum { STATION_DIGITS_CONTROL = 152, STATION_WINDOW_X = 400, STATION_WINDOW_Y = 300 };
 
 /* Answers the status queries and settings of persona file_name; true when
