@@ -53,12 +53,7 @@ static void ToggleKeyboard(HWND window)
 {
     KeyboardEnable ^= 1;
     SetWindowLongA(window, SLOT_KEYBOARD, KeyboardEnable);
-    HWND tabsheet = GetDlgItem(window, ID_TABSHEET);
-    if (tabsheet && SendMessageA(tabsheet, MSG_GET_SELECTION, 0, 0) == TAB_REMOTE) {
-        HWND page = GetDlgItem(tabsheet, TAB_REMOTE);
-        if (page)
-            SendMessageA(page, WM_SHOWWINDOW, 1, 0);
-    }
+    ShowRemoteKeyboardSetting();
 }
 
 static void ShowTrayMenu(HWND window)

@@ -6,7 +6,6 @@
 
 #include "core/app.h"
 #include "core/contract.h"
-#include "core/main_window.h"
 #include "core/settings.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
@@ -42,13 +41,6 @@ HWND ShowAssignKeyWindow(int function)
     return window;
 }
 
-/* The Remote page, while it is the shown tab. */
-static HWND RemotePageWindow(void)
-{
-    HWND tabsheet = mainWindow ? GetDlgItem(mainWindow, ID_TABSHEET) : 0;
-    return tabsheet ? GetDlgItem(tabsheet, TAB_REMOTE) : 0;
-}
-
 LRESULT CALLBACK AssignKeyPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -63,9 +55,7 @@ LRESULT CALLBACK AssignKeyPageProc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_DESTROY: {
         AssigningFunction = -1;
         SetWindowLongA(mainWindow, SLOT_KEYBOARD, KeyboardEnable);
-        HWND page = RemotePageWindow();
-        if (page)
-            RefreshKeyList(page);
+        RefreshShownKeyList();
         EnableWindow(mainWindow, TRUE);
         SetFocus(mainWindow);
         break;

@@ -127,3 +127,16 @@ void DispatchKey(int code, int source)
     if (f >= 0)
         ExecuteFunction(f);
 }
+
+int KeyCodeInUse(int source, int code)
+{
+    if (!ValidSource(source))
+        return 0;
+    for (int player = 0; player < PLAYER_COUNT; ++player) {
+        const PlayerEntry &entry = PlayerCatalogue[player];
+        for (int f = 0; f < entry.function_count; ++f)
+            if (entry.key_map[f][source] == code)
+                return 1;
+    }
+    return 0;
+}

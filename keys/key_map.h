@@ -2,8 +2,7 @@
 #ifndef MIRABEAM_KEY_MAP_H
 #define MIRABEAM_KEY_MAP_H
 
-/* KeySource: 0 keyboard, t + 1 remote type t. */
-enum { KEY_SOURCE_KEYBOARD = 0, KEY_SOURCE_COUNT = 13 };
+#include "players/key_map_row.h"
 
 /* Title of the window whose existence puts DispatchKey in assign mode. */
 #define ASSIGN_KEY_WINDOW_TITLE "Assign Remote Key"
@@ -18,5 +17,8 @@ int FindFunctionForKey(int code, int source);
 void StoreKeyAssignment(int function, int source, int code);
 int AssignKey(int code, int source);
 void DispatchKey(int code, int source);
+
+/* 1 when some player's key map holds code in column source. */
+int KeyCodeInUse(int source, int code);
 
 #endif

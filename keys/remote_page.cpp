@@ -6,7 +6,6 @@
 
 #include "core/app.h"
 #include "core/contract.h"
-#include "core/main_window.h"
 #include "core/settings.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
@@ -265,12 +264,38 @@ static void OnCommand(HWND page, int id, int notification)
     }
 }
 
+/* The Remote page window while the tab shows it. */
+static HWND shownPage;
+
+void ShowRemotePortSelection(int port)
+{
+    if (shownPage)
+        SendDlgItemMessageA(shownPage, ID_PORT_COMBO, CB_SETCURSEL, (WPARAM)port, 0);
+}
+
+void ShowRemoteKeyboardSetting(void)
+{
+    if (shownPage)
+        ShowKeyboardSetting(shownPage);
+}
+
+void RefreshShownKeyList(void)
+{
+    if (shownPage)
+        RefreshKeyList(shownPage);
+}
+
 LRESULT CALLBACK RemotePageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_CREATE:
+        shownPage = window;
         OnCreate(window);
         return 0;
+    case WM_DESTROY:
+        if (shownPage == window)
+            shownPage = 0;
+        break;
     case WM_SHOWWINDOW:
         if (!wparam)
             break;

@@ -37,6 +37,11 @@ LRESULT CALLBACK AssignKeyPageProc(HWND window, UINT message, WPARAM wparam, LPA
 /* The Assign Remote Key window for function of SelectedPlayer, or null. */
 HWND ShowAssignKeyWindow(int function);
 
+/* Operations on the Remote page while it is shown; nothing otherwise. */
+void ShowRemotePortSelection(int port);  /* the port combo box selects port  */
+void ShowRemoteKeyboardSetting(void);    /* the check box follows KeyboardEnable */
+void RefreshShownKeyList(void);          /* the key cells are read again     */
+
 void FillPortList(HWND page);
 void AddKeyListColumns(HWND page);
 void FillKeyList(HWND page);

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 #include "core/contract.h"
-#include "keys/key_map.h"
+#include "players/key_map_row.h"
 
 /* Handler of a function row: gets the player window and the row's argument. */
 typedef void (*FunctionHandler)(HWND window, long argument);
@@ -33,10 +33,6 @@ struct FunctionEntry {
         : name(name_), message(0), handler(handler_), argument(argument_) {}
 };
 
-/* One row of a player's key map: a key code per KeySource, -1 = no key.
- * A player's key_map has function_count rows; LoadKeyMaps fills them. */
-typedef int KeyMapRow[KEY_SOURCE_COUNT];
-
 struct PlayerEntry;
 /* Run when a player becomes the selected one; the hooks are set at start-up
  * in PlayerHooks.on_selected (players/player_slots.h). */
@@ -46,7 +42,7 @@ struct PlayerEntry {
     const char *name;                 /* combo box text and INI section        */
     const FunctionEntry *functions;   /* own functions; null for "None"        */
     int function_count;               /* own functions + GENERAL_FUNCTION_COUNT */
-    KeyMapRow *key_map;               /* function_count rows                   */
+    KeyMapRow *key_map;               /* function_count rows; LoadKeyMaps fills them */
     const char *window_class;         /* null = any class                      */
     const char *window_title;         /* null = any title                      */
     const char *executable;           /* upper case, no path; null for "None"  */

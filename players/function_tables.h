@@ -4,17 +4,16 @@
 
 #include "players/catalogue.h"
 
-enum {
-    ENCORE_V3_FUNCTIONS = 35,
-    ENCORE_V1_FUNCTIONS = 19,
-    WINAMP_FUNCTIONS = 12,
-    CINEMASTER_FUNCTIONS = 14,
-    PLAY_CENTER_FUNCTIONS = 23,
-    LUXSONOR_FUNCTIONS = 24,
-    PC_DVD_FUNCTIONS = 17,
-    DVD_STATION_FUNCTIONS = 22,
-    ENTERTAINMENT_CENTER_FUNCTIONS = 29
-};
+/* Own functions per player; constants, so that they add to GENERAL_FUNCTION_COUNT. */
+constexpr int ENCORE_V3_FUNCTIONS = 35;
+constexpr int ENCORE_V1_FUNCTIONS = 19;
+constexpr int WINAMP_FUNCTIONS = 12;
+constexpr int CINEMASTER_FUNCTIONS = 14;
+constexpr int PLAY_CENTER_FUNCTIONS = 23;
+constexpr int LUXSONOR_FUNCTIONS = 24;
+constexpr int PC_DVD_FUNCTIONS = 17;
+constexpr int DVD_STATION_FUNCTIONS = 22;
+constexpr int ENTERTAINMENT_CENTER_FUNCTIONS = 29;
 
 extern const FunctionEntry EncoreV3Functions[ENCORE_V3_FUNCTIONS];
 extern const FunctionEntry EncoreV1Functions[ENCORE_V1_FUNCTIONS];

@@ -9,8 +9,8 @@
 #include <string.h>
 
 #include "core/settings.h"
-#include "players/catalogue.h"
 #include "remote/irman_codes.h"
+#include "remote/remote_slots.h"
 
 static char learnedCodes[LEARNED_CODE_COUNT][IRMAN_CODE_TEXT_SIZE];
 static volatile LONG tableInUse;
@@ -66,18 +66,10 @@ void LoadLearnedCodes(void)
 
 static void ForgetLocked(void)
 {
-    unsigned char used[LEARNED_CODE_COUNT];
-    memset(used, 0, sizeof used);
-    for (int player = 0; player < PLAYER_COUNT; ++player) {
-        const PlayerEntry &entry = PlayerCatalogue[player];
-        for (int f = 0; f < entry.function_count; ++f) {
-            int code = entry.key_map[f][IRMAN_KEY_SOURCE];
-            if (code >= 0 && code < LEARNED_CODE_COUNT)
-                used[code] = 1;
-        }
-    }
+    if (!RemoteHooks.code_in_use)
+        return;
     for (int slot = 0; slot < LEARNED_CODE_COUNT; ++slot) {
-        if (used[slot] || learnedCodes[slot][0] == 0)
+        if (learnedCodes[slot][0] == 0 || RemoteHooks.code_in_use(IRMAN_KEY_SOURCE, slot))
             continue;
         learnedCodes[slot][0] = 0;
         WriteSlot(slot, 0);

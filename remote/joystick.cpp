@@ -3,10 +3,9 @@
 #include <stdio.h>
 
 #include "core/settings.h"
-#include "keys/key_map.h"
+#include "remote/remote_slots.h"
 
 JoystickApi joystickApi = {joyGetDevCapsA, joyGetPosEx};
-void (*joystickKeySink)(int code, int source) = DispatchKey;
 
 struct AxisThreshold {
     DWORD lower;
@@ -108,7 +107,8 @@ void JoystickPollStep(void)
         repeatCounter = JOYSTICK_FIRST_REPEAT_SKIP;
         lastCode = code;
     }
-    joystickKeySink(code, RemoteType + 1);
+    if (RemoteHooks.key_sink)
+        RemoteHooks.key_sink(code, RemoteType + 1);
 }
 
 const char *JoystickKeyName(int code)

@@ -1,5 +1,6 @@
 /* Joysticks as a remote: buttons and axis directions are keys, polled every
- * 50 ms on the user-interface thread with their own auto-repeat. The
+ * 50 ms on the user-interface thread with their own auto-repeat, handed to
+ * RemoteHooks.key_sink (remote_slots.h). The
  * multimedia functions it reads are in joystick_api.h. */
 #ifndef MIRABEAM_JOYSTICK_H
 #define MIRABEAM_JOYSTICK_H
@@ -18,9 +19,6 @@ enum {
     JOYSTICK_REPEAT_SKIP = 3,
     JOYSTICK_POSITION_SIZE = 52
 };
-
-/* Where the poll step hands its keys: DispatchKey, replaceable by tests. */
-extern void (*joystickKeySink)(int code, int source);
 
 /* Open callback (port index 0 or 1 is the joystick) and close callback. */
 int JoystickOpen(RemoteHandle port_index);

@@ -2,26 +2,21 @@
 #include <string.h>
 
 #include "core/app.h"
-#include "core/main_window.h"
 #include "core/settings.h"
 #include "remote/remote_reader.h"
+#include "remote/remote_slots.h"
 #include "remote/remote_table.h"
-
-/* The port combo box of the Remote page. */
-enum { REMOTE_PAGE_PORT_COMBO = 103 };
 
 static int OpenFailed(const RemoteEntry *row)
 {
     ErrorBox("Unable to open remote %s", row->name);
     Port = 0;
-    HWND tabsheet = mainWindow ? GetDlgItem(mainWindow, ID_TABSHEET) : 0;
-    HWND page = tabsheet ? GetDlgItem(tabsheet, TAB_REMOTE) : 0;
-    if (page)
-        SendDlgItemMessageA(page, REMOTE_PAGE_PORT_COMBO, CB_SETCURSEL, 0, 0);
+    if (RemoteHooks.show_port)
+        RemoteHooks.show_port(0);
     return 0;
 }
 
-static int OpenSerialRemote(RemoteEntry *row, const char *port_name)
+static int OpenSerialRemote(const RemoteEntry *row, RemoteState *state, const char *port_name)
 {
     HANDLE port = CreateFileA(port_name, GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING,
                               FILE_FLAG_OVERLAPPED, 0);
@@ -52,28 +47,28 @@ static int OpenSerialRemote(RemoteEntry *row, const char *port_name)
         CloseHandle(port);
         return 0;
     }
-    row->stop_event = CreateEventA(0, FALSE, FALSE, 0);
-    if (!row->stop_event) {
+    state->stop_event = CreateEventA(0, FALSE, FALSE, 0);
+    if (!state->stop_event) {
         if (row->close)
             row->close(port);
         CloseHandle(port);
         return 0;
     }
-    row->handle = port;
-    if (!StartRemoteReader(row)) {
+    state->handle = port;
+    if (!StartRemoteReader(row, state)) {
         ErrorBox("Unable to create remote thread");
-        CloseHandle(row->stop_event);
-        row->stop_event = 0;
+        CloseHandle(state->stop_event);
+        state->stop_event = 0;
         if (row->close)
             row->close(port);
         CloseHandle(port);
-        row->handle = 0;
+        state->handle = 0;
         return 0;
     }
     return 1;
 }
 
-int OpenRemoteEntry(RemoteEntry *row, int port)
+int OpenRemoteEntry(const RemoteEntry *row, RemoteState *state, int port)
 {
     if (port == 0)
         return 1;
@@ -83,51 +78,51 @@ int OpenRemoteEntry(RemoteEntry *row, int port)
     if (row->baud_rate == 0) {
         if (row->open && !row->open(RemotePortValue(index)))
             return OpenFailed(row);
-        row->handle = RemotePortValue(index);
+        state->handle = RemotePortValue(index);
         return 1;
     }
-    if (!OpenSerialRemote(row, row->ports[index]))
+    if (!OpenSerialRemote(row, state, row->ports[index]))
         return OpenFailed(row);
     return 1;
 }
 
-void CloseRemoteEntry(RemoteEntry *row)
+void CloseRemoteEntry(const RemoteEntry *row, RemoteState *state)
 {
-    if (!row->thread) {
+    if (!state->thread) {
         if (row->close)
-            row->close(row->handle);
+            row->close(state->handle);
         return;
     }
     int status_failed = 0;
-    int port_open = StopRemoteReader(row, &status_failed);
+    int port_open = StopRemoteReader(state, &status_failed);
     if (status_failed)
         ErrorBox("Unable to close remote thread!");
     if (row->close)
-        row->close(row->handle);
+        row->close(state->handle);
     if (port_open) {
-        EscapeCommFunction(row->handle, CLRDTR);
-        EscapeCommFunction(row->handle, CLRRTS);
-        CloseHandle(row->handle);
+        EscapeCommFunction(state->handle, CLRDTR);
+        EscapeCommFunction(state->handle, CLRRTS);
+        CloseHandle(state->handle);
     }
     /* The handle is gone (or the thread's to close): no later close callback
      * gets a stale one. */
-    row->handle = 0;
+    state->handle = 0;
 }
 
 int OpenRemote(int type, int port)
 {
-    RemoteEntry *row = RemoteRow(type);
+    const RemoteEntry *row = RemoteRow(type);
     if (!row) {
         if (port != 0)
             Port = 0;
         return port == 0;
     }
-    return OpenRemoteEntry(row, port);
+    return OpenRemoteEntry(row, RemoteRowState(type), port);
 }
 
 void CloseRemote(int type)
 {
-    RemoteEntry *row = RemoteRow(type);
+    const RemoteEntry *row = RemoteRow(type);
     if (row)
-        CloseRemoteEntry(row);
+        CloseRemoteEntry(row, RemoteRowState(type));
 }

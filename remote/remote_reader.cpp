@@ -124,7 +124,7 @@ DWORD WINAPI RemoteReaderThread(LPVOID argument)
     return 0;
 }
 
-int StartRemoteReader(RemoteEntry *row)
+int StartRemoteReader(const RemoteEntry *row, RemoteState *state)
 {
     ReaderJob *job = 0;
     for (int i = 0; i < READER_JOB_COUNT && !job; ++i)
@@ -134,8 +134,8 @@ int StartRemoteReader(RemoteEntry *row)
         return 0;
     memset(job, 0, sizeof *job);
     job->row = row;
-    job->port = row->handle;
-    job->stop_event = row->stop_event;
+    job->port = state->handle;
+    job->stop_event = state->stop_event;
     job->state = READER_RUNNING;
     DWORD thread_id;
     HANDLE thread = CreateThread(0, 0, RemoteReaderThread, job, 0, &thread_id);
@@ -143,34 +143,34 @@ int StartRemoteReader(RemoteEntry *row)
         job->state = READER_FREE;
         return 0;
     }
-    row->thread = thread;
-    row->reader = job;
+    state->thread = thread;
+    state->reader = job;
     return 1;
 }
 
-int StopRemoteReader(RemoteEntry *row, int *exit_status_failed)
+int StopRemoteReader(RemoteState *state, int *exit_status_failed)
 {
-    ReaderJob *job = row->reader;
-    HANDLE thread = row->thread;
-    SetEvent(row->stop_event);
+    ReaderJob *job = state->reader;
+    HANDLE thread = state->thread;
+    SetEvent(state->stop_event);
     DWORD waited = WaitForSingleObject(thread, READER_STOP_FIRST_MS);
     if (waited == WAIT_TIMEOUT)
         waited = WaitForSingleObject(thread, READER_STOP_LIMIT_MS - READER_STOP_FIRST_MS);
     DWORD status = 0;
     *exit_status_failed = !GetExitCodeThread(thread, &status) || status == STILL_ACTIVE;
     CloseHandle(thread);
-    row->thread = 0;
-    row->reader = 0;
+    state->thread = 0;
+    state->reader = 0;
 
     int ended = waited == WAIT_OBJECT_0 ||
                 InterlockedExchange((LONG *)&job->state, READER_ABANDONED) == READER_ENDED;
     if (!ended) {
         /* The thread closes the port and the stop event when it ends. */
-        row->stop_event = 0;
+        state->stop_event = 0;
         return 0;
     }
-    CloseHandle(row->stop_event);
-    row->stop_event = 0;
+    CloseHandle(state->stop_event);
+    state->stop_event = 0;
     int port_open = !job->port_closed;
     job->state = READER_FREE;
     return port_open;

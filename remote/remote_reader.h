@@ -42,15 +42,15 @@ enum { READER_STOP_FIRST_MS = 100, READER_STOP_LIMIT_MS = 3000 };
 /* The thread procedure; its argument is the ReaderJob. Ends with 0. */
 DWORD WINAPI RemoteReaderThread(LPVOID job);
 
-/* Starts a reader for a row whose port and stop_event are set; stores the
- * thread and its record in the row. 1 on success. */
-int StartRemoteReader(RemoteEntry *row);
+/* Starts a reader for row whose state has its port and stop_event set;
+ * stores the thread and its record in the state. 1 on success. */
+int StartRemoteReader(const RemoteEntry *row, RemoteState *state);
 
 /* Signals the stop event and waits for the thread (bounded). Returns 1 when
  * the thread has ended and the port is still the row's to close, 0 when the
- * port was closed already (by the thread) or handed over to it. The row's
+ * port was closed already (by the thread) or handed over to it. The state's
  * thread, stop_event and reader are cleared. */
-int StopRemoteReader(RemoteEntry *row, int *exit_status_failed);
+int StopRemoteReader(RemoteState *state, int *exit_status_failed);
 
 /* CancelIo where the system has it (looked up once), else null. Tests may
  * replace it to take the path of systems without it. */

@@ -18,33 +18,44 @@ static const char *const joystickPorts[] = {"Joystick 1", "Joystick 2", 0};
 enum { NO_PARITY = 0, ODD_PARITY = 1, EVEN_PARITY = 2 };
 
 /* One row per remote type, in RemoteType order. A null callback means there
- * is nothing to do: no set-up, no tear-down, or the first byte is the code. */
-RemoteEntry RemoteTable[REMOTE_TYPE_COUNT] = {
-    {"Tekram AV-100", 9600, 8, NO_PARITY, 1, 0, 0, 0,
-     TEKRAM_KEY_COUNT, TekramKeyNames, 0, SerialPorts, 0, 0, 0, 0},
-    {"Miro MediaRemote", 1200, 7, NO_PARITY, MIRO_PACKET, 0, 0, MiroDecode,
-     MIRO_KEY_COUNT, MiroKeyNames, 0, SerialPorts, 0, 0, 0, 0},
-    {"Silitek SM-1000", 1200, 7, ODD_PARITY, SILITEK_PACKET, 0, 0, SilitekDecode,
-     SILITEK_KEY_COUNT, SilitekKeyNames, 0, SerialPorts, 0, 0, 0, 0},
-    {"X10 MouseRemote", 0, 0, 0, 0, X10Setup, X10Restore, 0,
-     X10_KEY_COUNT, X10KeyNames, 0, x10Modes, 0, 0, 0, 0},
-    {"Animax Multimedia Magic", 0, 0, 0, 0, AnimaxSetup, 0, 0,
-     ANIMAX_KEY_COUNT, AnimaxKeyNames, 0, animaxPorts, 0, 0, 0, 0},
-    {"Packard Bell Fast Media", 0, 0, 0, 0, FastMediaAttach, FastMediaDetach, 0,
-     FAST_MEDIA_KEY_COUNT, FastMediaKeyNames, 0, fastMediaPorts, 0, 0, 0, 0},
-    {"Universal IR Receiver", 9600, 8, NO_PARITY, IRMAN_PACKET, IrmanOpen, IrmanClose, IrmanDecode,
-     0, 0, IrmanKeyName, SerialPorts, 0, 0, 0, 0},
-    {"InterAct Web Remote", 2400, 7, NO_PARITY, INTERACT_PACKET, 0, 0, InterActDecode,
-     INTERACT_KEY_COUNT, InterActKeyNames, 0, SerialPorts, 0, 0, 0, 0},
-    {"Joysticks", 0, 0, 0, 0, JoystickOpen, JoystickClose, 0,
-     0, 0, JoystickKeyName, joystickPorts, 0, 0, 0, 0},
-    {"Logitech AST Remote", 1200, 8, EVEN_PARITY, LOGITECH_PACKET, 0, 0, LogitechDecode,
-     LOGITECH_KEY_COUNT, LogitechKeyNames, 0, SerialPorts, 0, 0, 0, 0},
-    {"RealMagic Remote Control", 1200, 8, NO_PARITY, REALMAGIC_PACKET, 0, 0, RealMagicDecode,
-     REALMAGIC_KEY_COUNT, RealMagicKeyNames, 0, SerialPorts, 0, 0, 0, 0},
-    {"X10 MouseRemote (Native)", 1200, 7, NO_PARITY, X10_NATIVE_PACKET, 0, 0, X10NativeDecode,
-     X10_NATIVE_KEY_COUNT, X10NativeKeyNames, 0, SerialPorts, 0, 0, 0, 0},
+ * is nothing to do: no set-up, no tear-down, or the first byte is the code.
+ * A remote without line settings (baud_rate 0) is not read from a serial port. */
+const RemoteEntry RemoteTable[REMOTE_TYPE_COUNT] = {
+    {.name = "Tekram AV-100", .baud_rate = 9600, .byte_size = 8, .parity = NO_PARITY,
+     .packet_length = 1, .key_count = TEKRAM_KEY_COUNT, .key_names = TekramKeyNames,
+     .ports = SerialPorts},
+    {.name = "Miro MediaRemote", .baud_rate = 1200, .byte_size = 7, .parity = NO_PARITY,
+     .packet_length = MIRO_PACKET, .decode = MiroDecode, .key_count = MIRO_KEY_COUNT,
+     .key_names = MiroKeyNames, .ports = SerialPorts},
+    {.name = "Silitek SM-1000", .baud_rate = 1200, .byte_size = 7, .parity = ODD_PARITY,
+     .packet_length = SILITEK_PACKET, .decode = SilitekDecode, .key_count = SILITEK_KEY_COUNT,
+     .key_names = SilitekKeyNames, .ports = SerialPorts},
+    {.name = "X10 MouseRemote", .open = X10Setup, .close = X10Restore, .key_count = X10_KEY_COUNT,
+     .key_names = X10KeyNames, .ports = x10Modes},
+    {.name = "Animax Multimedia Magic", .open = AnimaxSetup, .key_count = ANIMAX_KEY_COUNT,
+     .key_names = AnimaxKeyNames, .ports = animaxPorts},
+    {.name = "Packard Bell Fast Media", .open = FastMediaAttach, .close = FastMediaDetach,
+     .key_count = FAST_MEDIA_KEY_COUNT, .key_names = FastMediaKeyNames, .ports = fastMediaPorts},
+    {.name = "Universal IR Receiver", .baud_rate = 9600, .byte_size = 8, .parity = NO_PARITY,
+     .packet_length = IRMAN_PACKET, .open = IrmanOpen, .close = IrmanClose, .decode = IrmanDecode,
+     .key_name = IrmanKeyName, .ports = SerialPorts},
+    {.name = "InterAct Web Remote", .baud_rate = 2400, .byte_size = 7, .parity = NO_PARITY,
+     .packet_length = INTERACT_PACKET, .decode = InterActDecode, .key_count = INTERACT_KEY_COUNT,
+     .key_names = InterActKeyNames, .ports = SerialPorts},
+    {.name = "Joysticks", .open = JoystickOpen, .close = JoystickClose, .key_name = JoystickKeyName,
+     .ports = joystickPorts},
+    {.name = "Logitech AST Remote", .baud_rate = 1200, .byte_size = 8, .parity = EVEN_PARITY,
+     .packet_length = LOGITECH_PACKET, .decode = LogitechDecode, .key_count = LOGITECH_KEY_COUNT,
+     .key_names = LogitechKeyNames, .ports = SerialPorts},
+    {.name = "RealMagic Remote Control", .baud_rate = 1200, .byte_size = 8, .parity = NO_PARITY,
+     .packet_length = REALMAGIC_PACKET, .decode = RealMagicDecode, .key_count = REALMAGIC_KEY_COUNT,
+     .key_names = RealMagicKeyNames, .ports = SerialPorts},
+    {.name = "X10 MouseRemote (Native)", .baud_rate = 1200, .byte_size = 7, .parity = NO_PARITY,
+     .packet_length = X10_NATIVE_PACKET, .decode = X10NativeDecode,
+     .key_count = X10_NATIVE_KEY_COUNT, .key_names = X10NativeKeyNames, .ports = SerialPorts},
 };
+
+RemoteState RemoteStates[REMOTE_TYPE_COUNT];
 
 int RemotePortCount(const char *const *ports)
 {
@@ -54,9 +65,14 @@ int RemotePortCount(const char *const *ports)
     return count;
 }
 
-RemoteEntry *RemoteRow(int type)
+const RemoteEntry *RemoteRow(int type)
 {
     return type >= 0 && type < REMOTE_TYPE_COUNT ? &RemoteTable[type] : 0;
+}
+
+RemoteState *RemoteRowState(int type)
+{
+    return type >= 0 && type < REMOTE_TYPE_COUNT ? &RemoteStates[type] : 0;
 }
 
 const char *RemoteKeyName(int type, int code)

@@ -1,4 +1,5 @@
-/* The table of remote types: one row per type, indexed by RemoteType.
+/* The table of remote types: one constant row per type, indexed by
+ * RemoteType, and the run-time state of each type in a record of its own.
  * Needs no <windows.h>: the run-time handles are kept as plain pointers
  * (a HANDLE is one). */
 #ifndef MIRABEAM_REMOTE_TABLE_H
@@ -40,14 +41,18 @@ struct RemoteEntry {
     const char *const *key_names;
     RemoteNameProc key_name;  /* used when key_count is 0; null: every name empty */
     const char *const *ports; /* null-terminated */
-    /* Run-time, written only by the user-interface thread. */
+};
+
+/* What an open remote holds; written only by the user-interface thread. */
+struct RemoteState {
     RemoteHandle handle;
     void *stop_event;         /* auto-reset; tells the reader thread to end */
     void *thread;             /* reader thread, null while none runs */
     ReaderJob *reader;        /* the running reader's record */
 };
 
-extern RemoteEntry RemoteTable[REMOTE_TYPE_COUNT];
+extern const RemoteEntry RemoteTable[REMOTE_TYPE_COUNT];
+extern RemoteState RemoteStates[REMOTE_TYPE_COUNT];
 
 /* Port lists shared by the rows. */
 extern const char *const SerialPorts[];
@@ -58,11 +63,13 @@ int RemotePortCount(const char *const *ports);
 inline RemoteHandle RemotePortValue(int index) { return (RemoteHandle)(intptr_t)index; }
 inline int RemotePortIndex(RemoteHandle handle) { return (int)(intptr_t)handle; }
 
-/* The row of a type, or null for a number outside the table. */
-RemoteEntry *RemoteRow(int type);
+/* The row and the state of a type, or null for a number outside the table. */
+const RemoteEntry *RemoteRow(int type);
+RemoteState *RemoteRowState(int type);
 
-/* OpenRemote and CloseRemote for one row (the table's or a test's). */
-int OpenRemoteEntry(RemoteEntry *row, int port);
-void CloseRemoteEntry(RemoteEntry *row);
+/* OpenRemote and CloseRemote for one row and its state (the table's or a
+ * test's). */
+int OpenRemoteEntry(const RemoteEntry *row, RemoteState *state, int port);
+void CloseRemoteEntry(const RemoteEntry *row, RemoteState *state);
 
 #endif

@@ -78,17 +78,14 @@ static void OnRunAtStartup(HWND page, HWND box)
 
 static void OnCreate(HWND page)
 {
-    CheckDlgButton(page, ID_SPLASH_SCREEN, SplashScreen ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(page, ID_START_MINIMIZED, StartMinimized ? BST_CHECKED : BST_UNCHECKED);
+    for (int i = 0; i < CHECK_SETTING_COUNT; ++i)
+        CheckDlgButton(page, checkSettings[i].id,
+                       *checkSettings[i].setting ? BST_CHECKED : BST_UNCHECKED);
     if (GetMachineValue(RUN_KEY_PATH, RUN_VALUE_NAME))
         CheckDlgButton(page, ID_RUN_AT_STARTUP, BST_CHECKED);
     else
         ShowDelayControls(page, 0);
     SendDlgItemMessageA(page, ID_STARTUP_DELAY, CB_SETCURSEL, (WPARAM)StartupDelay, 0);
-    CheckDlgButton(page, ID_STARTUP_PLAYER, StartupPlayer ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(page, ID_DETECT_DECODER, DetectDecoder ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(page, ID_DETECT_PLAYER, DetectPlayer ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(page, ID_RESTART_PLAYER, RestartPlayer ? BST_CHECKED : BST_UNCHECKED);
 }
 
 static void OnCommand(HWND page, int id)

@@ -83,7 +83,7 @@ protected:
     /* A window of class "TAnimaXPlayer" in this process: the software runs. */
     void ShowPlayer(bool shown) { ShowClassWindow(ANIMAX_WINDOW_CLASS, PlayerProc, &player_, shown); }
     std::string Settings(const char *name) { return ReadFileText(settings_ + "\\" + name); }
-    int Open() { return OpenRemoteEntry(RemoteRow(ANIMAX_REMOTE_TYPE), 1); }
+    int Open() { return OpenRemote(ANIMAX_REMOTE_TYPE, 1); }
 
     ProductWindow main_;
     ScratchDir root_;

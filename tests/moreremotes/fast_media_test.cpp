@@ -66,7 +66,7 @@ TEST(FastMedia, AttachTakesTheKeyWindowOrTheAppBarAndSendsTheReleaseNotice)
         int opened;
         {
             BoxAnswerer boxes(IDOK);
-            opened = OpenRemoteEntry(RemoteRow(REMOTE_FAST_MEDIA), 1);
+            opened = OpenRemote(REMOTE_FAST_MEDIA, 1);
             texts = boxes.texts();
         }
         EXPECT_EQ(c.taken != 0, opened == 1) << c.what;
@@ -83,7 +83,7 @@ TEST(FastMedia, AttachTakesTheKeyWindowOrTheAppBarAndSendsTheReleaseNotice)
                       texts)
                 << c.what;
         }
-        CloseRemoteEntry(RemoteRow(REMOTE_FAST_MEDIA));
+        CloseRemote(REMOTE_FAST_MEDIA);
         EXPECT_EQ(0, GetWindowLongA(main.window(), SLOT_FAST_MEDIA)) << c.what;
         if (key)
             DestroyWindow(key);

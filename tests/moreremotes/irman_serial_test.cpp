@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        CloseRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE));
+        CloseRemote(IRMAN_REMOTE_TYPE);
         main_.dir().write("MIRABEAM.INI", "");
         WritePrivateProfileStringA(0, 0, 0, iniPath);
         LoadKeyMaps();
@@ -69,7 +69,7 @@ TEST_F(IrmanOnCable, AnsweredHandshakeOpensLearnsThroughTheReaderAndForgetsAtClo
 {
     ASSERT_TRUE(receiver_.start(IrmanAnswer::Ok)) << receiver_.error();
     BoxAnswerer boxes(IDOK);
-    ASSERT_EQ(1, OpenRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE), COM1));
+    ASSERT_EQ(1, OpenRemote(IRMAN_REMOTE_TYPE, COM1));
     EXPECT_EQ("IR", receiver_.received());
     EXPECT_EQ("(none)", IniValue(0)) << "unassigned code forgotten at open";
     EXPECT_EQ("BBB", IniValue(1));
@@ -82,7 +82,7 @@ TEST_F(IrmanOnCable, AnsweredHandshakeOpensLearnsThroughTheReaderAndForgetsAtClo
     receiver_.sendCode({0x0A, 0xBC, 0, 0, 0, 0});
     EXPECT_EQ(2, NextKey());
 
-    CloseRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE));
+    CloseRemote(IRMAN_REMOTE_TYPE);
     EXPECT_EQ("(none)", IniValue(0));
     EXPECT_EQ("BBB", IniValue(1)) << "held by WinAmp's key map";
     EXPECT_EQ("(none)", IniValue(2));
@@ -106,13 +106,13 @@ TEST_F(IrmanOnCable, ReceiverWithoutTimelyOkIsPoweredDownAndReported)
         std::vector<std::string> texts;
         {
             BoxAnswerer boxes(IDOK);
-            EXPECT_EQ(0, OpenRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE), COM1)) << c.what;
+            EXPECT_EQ(0, OpenRemote(IRMAN_REMOTE_TYPE, COM1)) << c.what;
             texts = boxes.texts();
         }
         EXPECT_EQ(std::vector<std::string>{"Unable to open remote Universal IR Receiver"}, texts)
             << c.what;
         EXPECT_EQ(0, Port) << c.what;
-        EXPECT_EQ(nullptr, RemoteRow(IRMAN_REMOTE_TYPE)->thread) << c.what;
+        EXPECT_EQ(nullptr, RemoteRowState(IRMAN_REMOTE_TYPE)->thread) << c.what;
         EXPECT_EQ("IR", receiver_.received()) << c.what;
         EXPECT_EQ("AAA", IniValue(0)) << c.what << ": nothing forgotten by a failed open";
         /* The port was closed again. */
@@ -136,17 +136,17 @@ TEST_F(IrmanOnCable, WithoutCancelIoAnUnfinishedAnswerStillEndsTheOpenInBoundedT
     DWORD start = GetTickCount();
     {
         BoxAnswerer boxes(IDOK);
-        EXPECT_EQ(0, OpenRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE), COM1));
+        EXPECT_EQ(0, OpenRemote(IRMAN_REMOTE_TYPE, COM1));
     }
     EXPECT_LT(GetTickCount() - start, 5000u);
     receiver_.stop();
 
     ASSERT_TRUE(receiver_.start(IrmanAnswer::Ok)) << receiver_.error();
     BoxAnswerer boxes(IDOK);
-    EXPECT_EQ(1, OpenRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE), COM1)) << "the next open works";
+    EXPECT_EQ(1, OpenRemote(IRMAN_REMOTE_TYPE, COM1)) << "the next open works";
     receiver_.sendCode({0x12, 0x34, 0, 0, 0, 0});
     EXPECT_EQ(0, NextKey());
-    CloseRemoteEntry(RemoteRow(IRMAN_REMOTE_TYPE));
+    CloseRemote(IRMAN_REMOTE_TYPE);
     EXPECT_TRUE(boxes.texts().empty());
 }
 

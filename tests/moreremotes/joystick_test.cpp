@@ -12,6 +12,7 @@
 #include "remote/joystick.h"
 #include "remote/joystick_api.h"
 #include "remote/remote.h"
+#include "remote/remote_slots.h"
 #include "remote/remote_table.h"
 #include "support/product_window.h"
 
@@ -37,7 +38,8 @@ protected:
         SJ::Reset();
         saved_ = joystickApi;
         joystickApi = {SJ::GetDevCaps, SJ::GetPosEx};
-        joystickKeySink = RecordKey;
+        savedSink_ = RemoteHooks.key_sink;
+        RemoteHooks.key_sink = RecordKey;
         RemoteType = JOYSTICK_REMOTE_TYPE;
         events.clear();
         pollNumber = 0;
@@ -50,7 +52,7 @@ protected:
         SJ::Centre(1);
         JoystickPollStep();
         joystickApi = saved_;
-        joystickKeySink = DispatchKey;
+        RemoteHooks.key_sink = savedSink_;
     }
     bool Open(int index) { return JoystickOpen(RemotePortValue(index)) != 0; }
     /* One poll at rest (forgets the held key), then one with the position;
@@ -77,6 +79,7 @@ protected:
     }
 
     JoystickApi saved_;
+    void (*savedSink_)(int code, int source);
     ProductWindow main_;
 };
 
@@ -194,9 +197,9 @@ TEST_F(Joystick, SecondPortPollsTheSecondJoystickThroughTheTable)
 {
     SJ::Stick(1).buttons = 8;
     BoxAnswerer boxes(IDOK);
-    ASSERT_EQ(1, OpenRemoteEntry(RemoteRow(JOYSTICK_REMOTE_TYPE), 2));
+    ASSERT_EQ(1, OpenRemote(JOYSTICK_REMOTE_TYPE, 2));
     EXPECT_EQ(1u, SJ::LastCapsId());
-    EXPECT_EQ(RemotePortValue(1), RemoteRow(JOYSTICK_REMOTE_TYPE)->handle);
+    EXPECT_EQ(RemotePortValue(1), RemoteRowState(JOYSTICK_REMOTE_TYPE)->handle);
     /* The timer runs the poll step from the message loop every 50 ms. */
     PumpMessages(600);
     EXPECT_EQ(1u, SJ::LastPositionId());
@@ -206,7 +209,7 @@ TEST_F(Joystick, SecondPortPollsTheSecondJoystickThroughTheTable)
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(3, events.front().code);
     EXPECT_EQ(JOYSTICK_REMOTE_TYPE + 1, events.front().source);
-    CloseRemoteEntry(RemoteRow(JOYSTICK_REMOTE_TYPE));
+    CloseRemote(JOYSTICK_REMOTE_TYPE);
     int reads_at_close = SJ::PositionReads();
     PumpMessages(200);
     EXPECT_EQ(reads_at_close, SJ::PositionReads()) << "polling stopped at close";

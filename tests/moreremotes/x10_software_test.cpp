@@ -77,8 +77,8 @@ protected:
     }
     /* A window of class "X10TRAY" in this process: the X10 software runs. */
     void ShowTray(bool shown) { ShowClassWindow(X10_TRAY_CLASS, TrayProc, &tray_, shown); }
-    int Open(int mode) { return OpenRemoteEntry(RemoteRow(X10_REMOTE_TYPE), mode + 1); }
-    void Close() { CloseRemoteEntry(RemoteRow(X10_REMOTE_TYPE)); }
+    int Open(int mode) { return OpenRemote(X10_REMOTE_TYPE, mode + 1); }
+    void Close() { CloseRemote(X10_REMOTE_TYPE); }
 
     ProductWindow main_;
     HWND tray_ = 0;

@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include "core/contract.h"
+#include "remote/remote_slots.h"
 #include "support/harness.h"
 #include "support/null_modem.h"
 
@@ -17,6 +18,14 @@ static LRESULT CALLBACK KeyWindowProc(HWND window, UINT message, WPARAM wparam, 
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
+/* The Remote page's part: the port the remote fell back to is selected. */
+static HWND shownPortCombo;
+
+static void ShowPort(int port)
+{
+    SendMessageA(shownPortCombo, CB_SETCURSEL, (WPARAM)port, 0);
+}
+
 KeyWindow::KeyWindow()
 {
     HINSTANCE instance = GetModuleHandleA(0);
@@ -28,21 +37,22 @@ KeyWindow::KeyWindow()
     RegisterClassA(&wc);
     window_ = CreateWindowExA(0, wc.lpszClassName, "keys", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300,
                               0, 0, instance, 0);
-    HWND tabsheet = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 300, 300, window_,
-                                    (HMENU)10, instance, 0);
-    HWND page = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 300, 300, tabsheet, (HMENU)1,
-                                instance, 0);
-    combo_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 120, page,
-                             (HMENU)103, instance, 0);
+    combo_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 120,
+                             window_, 0, instance, 0);
     const char *entries[] = {"Disabled", "COM1", "COM2"};
     for (const char *entry : entries)
         SendMessageA(combo_, CB_ADDSTRING, 0, (LPARAM)entry);
     SendMessageA(combo_, CB_SETCURSEL, 2, 0);
+    shownPortCombo = combo_;
+    savedShowPort_ = RemoteHooks.show_port;
+    RemoteHooks.show_port = ShowPort;
     postedKeys.clear();
 }
 
 KeyWindow::~KeyWindow()
 {
+    RemoteHooks.show_port = savedShowPort_;
+    shownPortCombo = 0;
     DestroyWindow(window_);
     postedKeys.clear();
 }

@@ -14,8 +14,8 @@ struct PostedKey {
 };
 
 /* A window standing in for the main window: set as mainWindow, it records
- * every MSG_REMOTE_KEY. Its child 10 / 1 / 103 is the Remote page's port
- * combo box (tab sheet, page, combo), with three entries. */
+ * every MSG_REMOTE_KEY. Its child combo box, with three entries, stands for
+ * the Remote page's port selection (RemoteHooks.show_port selects in it). */
 class KeyWindow {
 public:
     KeyWindow();
@@ -34,6 +34,7 @@ public:
 private:
     HWND window_;
     HWND combo_;
+    void (*savedShowPort_)(int port);
 };
 
 /* Answers every "Mirabeam" box of this process with OK and keeps its text. */

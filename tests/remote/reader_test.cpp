@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         for (int t = 0; t < REMOTE_TYPE_COUNT; ++t)
-            if (RemoteTable[t].thread)
+            if (RemoteStates[t].thread)
                 CloseRemote(t);
         mainWindow = 0;
     }
@@ -90,7 +90,7 @@ TEST_F(Reader, EveryReceiversPacketsBecomeKeys)
         keys.pump(100);  /* nothing more may come */
         EXPECT_EQ(c.codes, keys.codes());
         CloseRemote(c.type);
-        EXPECT_TRUE(RemoteTable[c.type].thread == 0);
+        EXPECT_TRUE(RemoteStates[c.type].thread == 0);
     }
     EXPECT_TRUE(boxes.texts().empty());
 }
@@ -139,14 +139,14 @@ TEST_F(Reader, CloseWhileAReadIsPending)
         ASSERT_TRUE(Connect(cable, TEKRAM, 3));
         keys.pump(100);  /* the reader now waits in its read */
         HANDLE thread;
-        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), RemoteTable[TEKRAM].thread,
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), RemoteStates[TEKRAM].thread,
                                     GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0));
         double before = NowMs();
         CloseRemote(TEKRAM);
         EXPECT_LT(NowMs() - before, 1000.0);
         EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 0)) << "the thread still runs";
         CloseHandle(thread);
-        EXPECT_TRUE(RemoteTable[TEKRAM].thread == 0 && RemoteTable[TEKRAM].stop_event == 0);
+        EXPECT_TRUE(RemoteStates[TEKRAM].thread == 0 && RemoteStates[TEKRAM].stop_event == 0);
         /* The port was let go: it opens again and reads. */
         keys.clear();
         ASSERT_TRUE(OpenRemote(TEKRAM, 3));
@@ -203,17 +203,19 @@ TEST_F(Reader, ReadsFailingAtOnceDoNotSpin)
     ASSERT_TRUE(CreatePipe(&read_end, &write_end, 0, 0));
     CloseHandle(write_end);
     static const char *const ports[] = {"pipe", 0};
-    RemoteEntry row = {"Pipe", 9600, 8, 0, 1, 0, 0, 0, 0, 0, 0, ports, 0, 0, 0, 0};
-    row.handle = read_end;
-    row.stop_event = CreateEventA(0, FALSE, FALSE, 0);
-    ASSERT_TRUE(StartRemoteReader(&row));
+    const RemoteEntry row = {.name = "Pipe", .baud_rate = 9600, .byte_size = 8, .packet_length = 1,
+                             .ports = ports};
+    RemoteState state = {};
+    state.handle = read_end;
+    state.stop_event = CreateEventA(0, FALSE, FALSE, 0);
+    ASSERT_TRUE(StartRemoteReader(&row, &state));
     Sleep(200);
     double cpu = CpuWhileSleeping(1000);
     printf("CPU in a second of reads failing at once: %.1f ms\n", cpu);
     EXPECT_LT(cpu, 100.0) << "ms of CPU in a second of failing reads";
     int status_failed = 1;
     double before = NowMs();
-    EXPECT_EQ(1, StopRemoteReader(&row, &status_failed));
+    EXPECT_EQ(1, StopRemoteReader(&state, &status_failed));
     EXPECT_LT(NowMs() - before, 500.0);
     EXPECT_EQ(0, status_failed);
     CloseHandle(read_end);
@@ -226,10 +228,12 @@ struct OpenFailure {
 
 TEST_F(Reader, FailedOpenShowsWhyAndFallsBackToDisabled)
 {
-    /* COM30 does not exist; COM9 opens but is no serial line. */
+    /* The Tekram row on other ports: COM30 does not exist; COM9 opens but is
+     * no serial line. */
     static const char *const ports[] = {"COM30", "COM9", 0};
-    const char *const *serial_ports = RemoteTable[TEKRAM].ports;
-    RemoteTable[TEKRAM].ports = ports;
+    RemoteEntry tekram = RemoteTable[TEKRAM];
+    tekram.ports = ports;
+    RemoteState state = {};
     const OpenFailure cases[] = {
         {1, {"Unable to open communication port COM30", "Unable to open remote Tekram AV-100"}},
         {2, {"Unable to get commstate from port COM9", "Unable to open remote Tekram AV-100"}},
@@ -240,21 +244,20 @@ TEST_F(Reader, FailedOpenShowsWhyAndFallsBackToDisabled)
         SCOPED_TRACE(c.port);
         Port = c.port;
         SendMessageA(keys.portCombo(), CB_SETCURSEL, 2, 0);
-        EXPECT_EQ(0, OpenRemote(TEKRAM, c.port));
+        EXPECT_EQ(0, OpenRemoteEntry(&tekram, &state, c.port));
         EXPECT_EQ(0, Port);
         EXPECT_EQ(0, SendMessageA(keys.portCombo(), CB_GETCURSEL, 0, 0));
-        EXPECT_TRUE(RemoteTable[TEKRAM].thread == 0);
+        EXPECT_TRUE(state.thread == 0 && state.handle == 0);
         std::vector<std::string> texts = boxes.texts();
         ASSERT_EQ(shown + c.messages.size(), texts.size());
         EXPECT_EQ(c.messages, std::vector<std::string>(texts.begin() + shown, texts.end()));
         shown = (int)texts.size();
     }
-    RemoteTable[TEKRAM].ports = serial_ports;
 
     /* Port 0 opens nothing and succeeds. */
     Port = 0;
     EXPECT_EQ(1, OpenRemote(SILITEK, 0));
-    EXPECT_TRUE(RemoteTable[SILITEK].thread == 0);
+    EXPECT_TRUE(RemoteStates[SILITEK].thread == 0);
     EXPECT_EQ(shown, (int)boxes.texts().size());
 }
 
@@ -265,17 +268,19 @@ static void CountingClose(RemoteHandle) { ++closeCalls; }
 TEST_F(Reader, RefusedOpenCallbackClosesThePort)
 {
     static const char *const ports[] = {"COM1", 0};
-    RemoteEntry row = {"Refusing receiver", 9600, 8, 0, 1, RefusingOpen, CountingClose, 0, 0, 0, 0,
-                       ports, 0, 0, 0, 0};
+    const RemoteEntry row = {.name = "Refusing receiver", .baud_rate = 9600, .byte_size = 8,
+                             .packet_length = 1, .open = RefusingOpen, .close = CountingClose,
+                             .ports = ports};
+    RemoteState state = {};
     openCalls = closeCalls = 0;
     Port = 1;
-    EXPECT_EQ(0, OpenRemoteEntry(&row, 1));
+    EXPECT_EQ(0, OpenRemoteEntry(&row, &state, 1));
     EXPECT_EQ(1, openCalls);
     EXPECT_EQ(0, closeCalls);
     EXPECT_EQ(0, Port);
     EXPECT_EQ(std::vector<std::string>{"Unable to open remote Refusing receiver"}, boxes.texts());
     /* A remote that is not open still has its close called, with nothing to undo. */
-    CloseRemoteEntry(&row);
+    CloseRemoteEntry(&row, &state);
     EXPECT_EQ(1, closeCalls);
     /* The port is free again. */
     EXPECT_EQ(1, OpenRemote(TEKRAM, 1));
@@ -288,14 +293,15 @@ TEST_F(Reader, RefusedOpenCallbackClosesThePort)
 TEST_F(Reader, NullCallbacksHaveNothingToDo)
 {
     static const char *const ports[] = {"First", "Second", 0};
-    RemoteEntry row = {"Plain remote", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ports, 0, 0, 0, 0};
+    const RemoteEntry row = {.name = "Plain remote", .ports = ports};
+    RemoteState state = {};
     Port = 2;
-    EXPECT_EQ(1, OpenRemoteEntry(&row, 2));
-    EXPECT_EQ(1, RemotePortIndex(row.handle));
-    EXPECT_TRUE(row.thread == 0);
-    CloseRemoteEntry(&row);
+    EXPECT_EQ(1, OpenRemoteEntry(&row, &state, 2));
+    EXPECT_EQ(1, RemotePortIndex(state.handle));
+    EXPECT_TRUE(state.thread == 0);
+    CloseRemoteEntry(&row, &state);
     EXPECT_EQ(2, Port);
-    EXPECT_EQ(0, OpenRemoteEntry(&row, 3));  /* beyond its port list */
+    EXPECT_EQ(0, OpenRemoteEntry(&row, &state, 3));  /* beyond its port list */
     EXPECT_EQ(0, Port);
     EXPECT_EQ(std::vector<std::string>{"Unable to open remote Plain remote"}, boxes.texts());
 }
@@ -359,28 +365,30 @@ TEST_F(Reader, ReaderEndingLateClosesTheHandlesItself)
     decoderEntered = CreateEventA(0, FALSE, FALSE, 0);
     decoderRelease = CreateEventA(0, TRUE, FALSE, 0);
     static const char *const ports[] = {"COM3", 0};
-    RemoteEntry row = {"Hanging receiver", 9600, 8, 0, 1, 0, CountingClose, HangingDecode, 0, 0,
-                       0, ports, 0, 0, 0, 0};
+    const RemoteEntry row = {.name = "Hanging receiver", .baud_rate = 9600, .byte_size = 8,
+                             .packet_length = 1, .close = CountingClose, .decode = HangingDecode,
+                             .ports = ports};
+    RemoteState state = {};
     closeCalls = 0;
     NullModem cable(3);
     cable.drainNear();
     ASSERT_TRUE(cable.open(9600, 8, 0));
     int threads = ProcessThreadCount();
     int handles = ProcessHandleCount();
-    ASSERT_EQ(1, OpenRemoteEntry(&row, 1));
+    ASSERT_EQ(1, OpenRemoteEntry(&row, &state, 1));
     ASSERT_TRUE(cable.play({0x09}));
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(decoderEntered, 2000));
     HANDLE thread;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), row.thread, GetCurrentProcess(), &thread,
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), state.thread, GetCurrentProcess(), &thread,
                                 SYNCHRONIZE, FALSE, 0));
     double before = NowMs();
-    CloseRemoteEntry(&row);
+    CloseRemoteEntry(&row, &state);
     double took = NowMs() - before;
-    EXPECT_GE(took, READER_STOP_LIMIT_MS - 100.0);
-    EXPECT_LT(took, READER_STOP_LIMIT_MS + 2000.0);
+    EXPECT_GE(took, (double)READER_STOP_LIMIT_MS - 100.0);
+    EXPECT_LT(took, (double)READER_STOP_LIMIT_MS + 2000.0);
     EXPECT_EQ(std::vector<std::string>{"Unable to close remote thread!"}, boxes.texts());
     EXPECT_EQ(1, closeCalls);
-    EXPECT_TRUE(row.thread == 0 && row.stop_event == 0 && row.handle == 0);
+    EXPECT_TRUE(state.thread == 0 && state.stop_event == 0 && state.handle == 0);
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(thread, 0));
 
     SetEvent(decoderRelease);

@@ -41,7 +41,8 @@ TEST(RemoteTable, RowsInTypeOrder)
         EXPECT_EQ(rows[t].key_count, row.key_count);
         EXPECT_EQ(rows[t].port_count, RemotePortCount(row.ports));
         EXPECT_STREQ(rows[t].first_port, row.ports[0]);
-        EXPECT_TRUE(row.handle == 0 && row.stop_event == 0 && row.thread == 0);
+        const RemoteState &state = RemoteStates[t];
+        EXPECT_TRUE(state.handle == 0 && state.stop_event == 0 && state.thread == 0);
     }
     EXPECT_STREQ("CD", RemoteTable[3].ports[4]);
     EXPECT_STREQ("COM4", RemoteTable[0].ports[3]);

@@ -1,0 +1,3 @@
+#include "remote/remote_slots.h"
+
+RemoteSlots RemoteHooks;

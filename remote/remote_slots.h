@@ -1,0 +1,20 @@
+/* What the remotes need from the subsystems above them. Start-up
+ * (ConnectSubsystems in core) fills the record in. Needs no <windows.h>. */
+#ifndef MIRABEAM_REMOTE_SLOTS_H
+#define MIRABEAM_REMOTE_SLOTS_H
+
+struct RemoteSlots {
+    /* Keys of remotes read on the user-interface thread (the joystick):
+     * DispatchKey. Null drops the key. */
+    void (*key_sink)(int code, int source);
+    /* 1 when some player's key map holds code in column source. Null counts
+     * every code as in use, so that nothing learned is forgotten. */
+    int (*code_in_use)(int source, int code);
+    /* A remote that failed to open fell back to port 0: the Remote page, if
+     * it is shown, selects that port. */
+    void (*show_port)(int port);
+};
+
+extern RemoteSlots RemoteHooks;
+
+#endif
