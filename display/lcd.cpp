@@ -121,12 +121,12 @@ void LcdInit(void)
     /* Probe: a space written at address 10 leaves the address counter at 11.
      * The status is read once the write is done, in either mode, so that a
      * restart in busy-flag mode does not read its own busy flag. */
-    enum { PROBE_ADDRESS = 10 };
-    LcdWriteCommand(LCD_SET_DDRAM | PROBE_ADDRESS);
+    const unsigned char probe_address = 10;
+    LcdWriteCommand((unsigned char)(LCD_SET_DDRAM | probe_address));
     LcdWriteData(' ');
     if (Lcd.busy_flag_mode)
         LcdWaitReady();
-    Lcd.busy_flag_mode = LcdReadStatus() == PROBE_ADDRESS + 1;
+    Lcd.busy_flag_mode = LcdReadStatus() == probe_address + 1;
 }
 
 void LcdLoadGlyphs(const unsigned char *bitmaps, int count)
