@@ -22,12 +22,14 @@ measure() {
     MIRABEAM_WINAMP_PLAYING=1 wine "$run/winamp/WINAMP.EXE" &
     sleep 2
     wine "$run/MIRABEAM.EXE" &
-    for _ in $(seq 1 100); do
-        pid=$(pgrep -f 'MIRABEAM.EXE' | head -n1 || true)
-        [ -n "$pid" ] && break
-        sleep 0.1
-    done
     sleep 3    # let start-up finish
+    # This run's own program process (other Wine runs on the machine have
+    # theirs), not a launcher that has gone.
+    pid=
+    for p in $(pgrep -f "$(basename "$run")" || true); do
+        [ "$(cat /proc/$p/comm 2>/dev/null)" = MIRABEAM.EXE ] && pid=$p
+    done
+    [ -n "$pid" ] || { echo "mirabeam.exe is not running"; return; }
     ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
     hz=$(getconf CLK_TCK)
     before=$(ticks "$pid")
