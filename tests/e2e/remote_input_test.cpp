@@ -124,7 +124,8 @@ TEST(RemoteInput, SilitekPacketOnTheCableDrivesWinAmp)
     ASSERT_TRUE(cable.play({0x3F, 0x4D, 0x72}));  /* Play */
     ASSERT_TRUE(cable.play({0x31, 0x4D, 0x72}));  /* key-less packet */
     ASSERT_TRUE(cable.play({0x3F, 0x41, 0x7E}));  /* Stop */
-    MessageSequence expected = {{"main", WM_COMMAND, 40045, 0}, {"main", WM_COMMAND, 40047, 0}};
+    MessageSequence expected = {{"main", WM_COMMAND, 40045, 0, "posted"},
+                                {"main", WM_COMMAND, 40047, 0, "posted"}};
     MessageSequence got;
     WaitFor([&] { return (got = Commands(player.log)).size() >= expected.size(); });
     EXPECT_SEQUENCE(expected, got);
@@ -156,7 +157,7 @@ TEST(RemoteInput, KeyboardIsSwallowedWhileThePlayerRunsAndDispatchedEitherWay)
         EXPECT_EQ(3, CountDowns(0)) << "each key reached this window as virtual key 0";
         EXPECT_EQ(0, CountDowns('S'));
         Sleep(300);
-        MessageSequence expected(3, LoggedMessage{"main", WM_COMMAND, 40047, 0});
+        MessageSequence expected(3, LoggedMessage{"main", WM_COMMAND, 40047, 0, "posted"});
         EXPECT_SEQUENCE(expected, Commands(player.log)); /* dispatched once each */
 
         /* With the player gone typing works normally and is still dispatched:
@@ -202,7 +203,7 @@ TEST(RemoteInput, MarkedKeysReachThePlayerPlainAndAreNotForwardedBack)
     });
     Sleep(500);
     keys = FilterMessages(ReadMessageLog(player.log), {WM_KEYDOWN, WM_CLOSE});
-    EXPECT_SEQUENCE((MessageSequence{{"main", WM_KEYDOWN, 'P', 0}}), keys);
+    EXPECT_SEQUENCE((MessageSequence{{"main", WM_KEYDOWN, 'P', 0, "posted"}}), keys);
     EXPECT_NE(nullptr, FindWindowA(0, "QI Remote Control")) << "the player was not stopped";
     EXPECT_EQ(0, program.exitNormally());
 }

@@ -90,8 +90,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
             break;
         if (msg.message == WM_TIMER && !msg.hwnd)
             break;
-        AppendMessageLog(logPath, TagOf(msg.hwnd), msg.message, (unsigned long)msg.wParam,
-                         (unsigned long)msg.lParam);
+        AppendMessageLogAs(logPath, TagOf(msg.hwnd), msg.message, (unsigned long)msg.wParam,
+                           (unsigned long)msg.lParam, "posted");
         DispatchMessageA(&msg);
     }
     return 0;

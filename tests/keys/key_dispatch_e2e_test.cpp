@@ -30,14 +30,24 @@ TEST_P(RemoteKeyTest, NumberOfASecondStartReachesWinAmp)
     HANDLE player = StartProcess(winamp, "\"" + log + "\"");
     ASSERT_NE(nullptr, player);
     HWND window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; }));
+    /* The first program a test executable starts can take a while under a
+     * loaded Wine server: a generous wait, and what became of it if it fails. */
+    DWORD started = GetTickCount();
+    bool shown = WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; }, 30000);
+    DWORD exit_code = 0;
+    GetExitCodeProcess(player, &exit_code);
+    ASSERT_TRUE(shown) << "stand-in " << (exit_code == STILL_ACTIVE ? "still running" : "ended")
+                       << ", exit code " << exit_code;
+    if (GetTickCount() - started > 5000)
+        printf("the WinAmp stand-in's window took %lu ms\n", GetTickCount() - started);
 
     ASSERT_TRUE(program.start());
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 300)) << "WinAmp counts as installed";
     EXPECT_EQ(0, program.runSecond("5"));
     EXPECT_EQ(0, program.runSecond("4"));
     EXPECT_EQ(0, program.runSecond("6"));
-    MessageSequence expected = {{"main", WM_COMMAND, 40045, 0}, {"main", WM_COMMAND, 40046, 0}};
+    MessageSequence expected = {{"main", WM_COMMAND, 40045, 0, "posted"},
+                                {"main", WM_COMMAND, 40046, 0, "posted"}};
     MessageSequence got;
     WaitFor([&] {
         got = FilterMessages(ReadMessageLog(log), {WM_COMMAND});

@@ -96,7 +96,7 @@ protected:
             return false;
         }, timeout_ms);
     }
-    static LoggedMessage Command(unsigned id) { return {"main", WM_COMMAND, id, 0}; }
+    static LoggedMessage Command(unsigned id) { return {"main", WM_COMMAND, id, 0, "posted"}; }
 
     ScratchDir files_;
     TestInstall install_;
@@ -111,7 +111,8 @@ TEST_F(MoreRemotes, FastMediaKeyIsDispatchedAsTwelveFromSixAndTheSoftwareSeesItR
     /* Code 12 also stands in the columns of the X10 software and the IRMan. */
     Mirabeam program(Ini(FAST_MEDIA, 1, "Play_6=12\r\nStop_4=12\r\nPause_7=12\r\n"));
     ASSERT_TRUE(program.start());
-    const LoggedMessage release{"main", FAST_MEDIA_KEY, 0xFFFFFFFFul, 0};
+    /* The release after the debounce is sent with a bounded wait. */
+    const LoggedMessage release{"main", FAST_MEDIA_KEY, 0xFFFFFFFFul, 0, "sent"};
     ASSERT_TRUE(WaitFor([&] { return fast_media.log({FAST_MEDIA_KEY}).size() == 1; }))
         << "attach sends the key-release notice";
 
@@ -120,7 +121,8 @@ TEST_F(MoreRemotes, FastMediaKeyIsDispatchedAsTwelveFromSixAndTheSoftwareSeesItR
     /* After the burst the main window sends the release notice once more. */
     WaitFor([&] { return fast_media.log({FAST_MEDIA_KEY}).size() >= 3; }, 3000);
     Sleep(300);
-    EXPECT_SEQUENCE((MessageSequence{release, {"main", FAST_MEDIA_KEY, 0x0000FFFF, 0}, release}),
+    const LoggedMessage press{"main", FAST_MEDIA_KEY, 0x0000FFFF, 0, "posted"};
+    EXPECT_SEQUENCE((MessageSequence{release, press, release}),
                     fast_media.log({FAST_MEDIA_KEY}));
     EXPECT_SEQUENCE(MessageSequence{Command(WINAMP_PLAY)}, WinAmpCommands());
     EXPECT_EQ(0, program.exitNormally());

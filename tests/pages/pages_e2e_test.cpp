@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/screenshot.h"
 #include "tests/pages/pages_files.h"
 
 namespace {
@@ -86,66 +87,15 @@ std::vector<std::string> Lines(const std::string &text)
     return lines;
 }
 
-/* A 24-bit BMP of the window as the screen shows it, in the artifact folder. */
+/* A PNG of the window as the screen shows it, in the artifact folder, taken
+ * clear of the screen's corner (where the tray sits) and above every other
+ * window. */
 bool SaveScreenshot(HWND window, const char *name)
 {
-    const char *dir = getenv("MIRABEAM_ARTIFACT_DIR");
-    if (!dir)
-        return false;
-    std::string path = dir;
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    path += std::string("\\") + name;
-
-    /* Clear of the screen's corner, where the tray sits, and above every
-     * other window while the picture is taken. */
     SetWindowPos(window, HWND_TOPMOST, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    /* Let it repaint what moved, then let the display server catch up. */
-    Send(window, WM_NULL, 0, 0);
-    WaitFor([] { return false; }, 500);
-    Send(window, WM_NULL, 0, 0);
-    RECT r;
-    GetWindowRect(window, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(0);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP picture = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
+    bool saved = SaveWindowPng(window, name);
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-
-    BITMAPINFOHEADER info;
-    ZeroMemory(&info, sizeof info);
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    int stride = (w * 3 + 3) & ~3;
-    std::string bits((size_t)stride * h, '\0');
-    GetDIBits(memory, picture, 0, h, &bits[0], (BITMAPINFO *)&info, DIB_RGB_COLORS);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(0, screen);
-
-    BITMAPFILEHEADER file;
-    ZeroMemory(&file, sizeof file);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + (DWORD)bits.size();
-    FILE *out = fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    fwrite(&file, sizeof file, 1, out);
-    fwrite(&info, sizeof info, 1, out);
-    fwrite(bits.data(), 1, bits.size(), out);
-    fclose(out);
-    return true;
+    return saved;
 }
 
 /* ".htm" opened by the stand-in viewer for the length of a test. */
@@ -274,7 +224,7 @@ TEST(ProgramPageE2e, RunAtWindowsStartupWritesTheRunValueAtOnce)
     EXPECT_TRUE(Checked(GetDlgItem(page, 22)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, 23)));
     EXPECT_EQ(2, Send(GetDlgItem(page, 23), CB_GETCURSEL, 0, 0));
-    EXPECT_TRUE(SaveScreenshot(program.window(), "program_tab.bmp"));
+    EXPECT_TRUE(SaveScreenshot(program.window(), "program_tab.png"));
 
     Click(GetDlgItem(page, 22));
     EXPECT_TRUE(WaitFor([&] {
@@ -297,7 +247,7 @@ TEST_F(ManualTest, DocumentationOpensTheManualAgainWhileItIsShown)
     HWND docs = FindLink(page, "Documentation");
     ASSERT_NE(nullptr, docs);
     EXPECT_NE(nullptr, FindLink(page, MIRABEAM_HOMEPAGE)) << "home page link shown";
-    EXPECT_TRUE(SaveScreenshot(program.window(), "about_tab.bmp"));
+    EXPECT_TRUE(SaveScreenshot(program.window(), "about_tab.png"));
 
     PostMessageA(docs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ASSERT_TRUE(WaitFor([&] { return Opened().size() == 1; }, 10000)) << "the manual was not opened";

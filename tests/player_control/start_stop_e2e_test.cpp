@@ -26,8 +26,9 @@ struct PlayerCase {
     LoggedMessage close;
 };
 
-const LoggedMessage kWmClose = {"main", WM_CLOSE, 0, 0};
-const LoggedMessage kCloseCommand = {"main", WM_COMMAND, 0xF060, 0};
+/* The close request is sent, so that the stop waits (bounded) for the player. */
+const LoggedMessage kWmClose = {"main", WM_CLOSE, 0, 0, "sent"};
+const LoggedMessage kCloseCommand = {"main", WM_COMMAND, 0xF060, 0, "sent"};
 
 /* Top-level windows matching class and title (null matches any). */
 std::vector<HWND> PlayerWindows(const char *window_class, const char *title)

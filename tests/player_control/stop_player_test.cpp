@@ -97,7 +97,7 @@ TEST_F(StopPlayerTest, SelectedPlayerClosesWithoutAQuestionWhenRestartIsOff)
     EXPECT_TRUE(asked.empty());
     EXPECT_GE(took, 1900u) << "the player is given time to end";
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));
-    EXPECT_SEQUENCE((MessageSequence{{"main", WM_CLOSE, 0, 0}}), Closes(WinAmpLog()));
+    EXPECT_SEQUENCE((MessageSequence{{"main", WM_CLOSE, 0, 0, "sent"}}), Closes(WinAmpLog()));
 }
 
 TEST_F(StopPlayerTest, SelectedPlayerAsksFirstWhenRestartIsOn)
@@ -130,7 +130,8 @@ TEST_F(StopPlayerTest, AnotherRunningPlayerIsAskedAboutEvenWhenRestartIsOff)
 
     EXPECT_EQ(1, Stop(IDYES, &asked));
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));
-    EXPECT_SEQUENCE((MessageSequence{{"main", WM_COMMAND, 0xF060, 0}}), Closes(PlayCenterLog()));
+    EXPECT_SEQUENCE((MessageSequence{{"main", WM_COMMAND, 0xF060, 0, "sent"}}),
+                    Closes(PlayCenterLog()));
 }
 
 TEST_F(StopPlayerTest, NothingRunningChangesAtOnce)

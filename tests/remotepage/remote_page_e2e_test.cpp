@@ -20,7 +20,7 @@
 #include "support/null_modem.h"
 #include "irman_standin/irman_standin.h"
 #include "tests/remotepage/remote_list.h"
-#include "tests/remotepage/screenshot.h"
+#include "support/screenshot.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "support/harness.h"
 
+#include <commctrl.h>
+
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -207,14 +209,43 @@ bool Mirabeam::launch(const std::string &args)
     return process_ != 0;
 }
 
+/* What another process asks the program: the answer, or -1 while its
+ * user-interface thread takes no messages (still starting, or busy). */
+static LRESULT Ask(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 200, &result))
+        return -1;
+    return (LRESULT)result;
+}
+
+/* Started, for a test, means more than a main window: the tab sheet with
+ * its tab control holding every tab and the first page built, the decoder
+ * selection done (the Player combo box filled) or a message box up that the
+ * test is to answer, and the user-interface thread taking messages. The
+ * main window alone is found while the program is still creating it or
+ * still opening its decoder, hooks and remote, when a click is lost. */
+bool Mirabeam::programReady()
+{
+    window_ = FindMainWindow(pid_);
+    HWND sheet = window_ ? GetDlgItem(window_, 10) : 0;
+    HWND tabs = sheet ? FindWindowExA(sheet, 0, "SysTabControl32", 0) : 0;
+    if (!tabs || !GetDlgItem(sheet, 0))
+        return false;
+    if (Ask(tabs, TCM_GETITEMCOUNT) != 5)
+        return false;
+    return Ask(GetDlgItem(window_, 12), CB_GETCOUNT) > 0 || FindMessageBox(pid_);
+}
+
 bool Mirabeam::waitWindow(int timeout_ms)
 {
-    /* Found while it is still being created is too early: wait for its last
-     * child and for the program to reach its message loop. */
-    if (!WaitFor([&] { return (window_ = FindMainWindow(pid_)) != 0 && GetDlgItem(window_, 10); },
-                 timeout_ms))
-        return false;
-    WaitForInputIdle(process_, (DWORD)timeout_ms);
+    DWORD start = GetTickCount();
+    while (!programReady()) {
+        if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0 ||
+            (int)(GetTickCount() - start) >= timeout_ms)
+            return false;
+        Sleep(10);
+    }
     return true;
 }
 

@@ -53,11 +53,13 @@ public:
     explicit Mirabeam(const std::string &ini = "");
     ~Mirabeam();  /* ends the program if it still runs, answering its boxes */
 
-    /* Starts it with args; returns once its main window exists (or false). */
+    /* Starts it with args; returns once it is ready for a test (its tab
+     * sheet and first page built, the decoder selected or a message box up,
+     * taking messages), false when not within timeout_ms. */
     bool start(const std::string &args = "", int timeout_ms = 10000);
     /* Starts it with args without waiting for anything. */
     bool launch(const std::string &args = "");
-    /* Waits for the main window of the launched process. */
+    /* Waits until the launched process is ready as start() says. */
     bool waitWindow(int timeout_ms = 10000);
     /* Starts a second instance with args and returns its exit code. */
     int runSecond(const std::string &args, int timeout_ms = 10000);
@@ -75,6 +77,7 @@ public:
     HWND page() const;  /* the current page window inside the tab sheet */
 
 private:
+    bool programReady();
     ScratchDir dir_;
     HANDLE process_;
     DWORD pid_;

@@ -5,13 +5,43 @@
 
 #include "support/msglog.h"
 
+/* The queued message the loop of this thread is dispatching, if any. */
+static MSG dispatching;
+static int dispatchDepth;
+
+void StandinDispatch(const MSG *msg)
+{
+    MSG outer = dispatching;
+    dispatching = *msg;
+    ++dispatchDepth;
+    DispatchMessageA(msg);
+    --dispatchDepth;
+    dispatching = outer;
+}
+
+static const char *Arrival(unsigned message, unsigned long wparam, unsigned long lparam)
+{
+    if (InSendMessage())
+        return "sent";
+    if (dispatchDepth > 0 && dispatching.message == message &&
+        (unsigned long)dispatching.wParam == wparam && (unsigned long)dispatching.lParam == lparam)
+        return "posted";
+    return "self";
+}
+
 void AppendMessageLog(const char *log_path, const char *window, unsigned message,
                       unsigned long wparam, unsigned long lparam)
+{
+    AppendMessageLogAs(log_path, window, message, wparam, lparam, Arrival(message, wparam, lparam));
+}
+
+void AppendMessageLogAs(const char *log_path, const char *window, unsigned message,
+                        unsigned long wparam, unsigned long lparam, const char *how)
 {
     if (!log_path || !*log_path)
         return;
     char line[256];
-    int n = snprintf(line, sizeof line, "%s %x %lx %lx\n", window, message, wparam, lparam);
+    int n = snprintf(line, sizeof line, "%s %x %lx %lx %s\n", window, message, wparam, lparam, how);
     if (n <= 0 || n >= (int)sizeof line)
         return;
     /* Opened per record so that the reader sees every line at once; several
@@ -83,11 +113,14 @@ MessageSequence ReadMessageLog(const std::string &log_path)
     FILE *f = fopen(log_path.c_str(), "r");
     if (!f)
         return seq;
-    char window[128];
-    unsigned message;
-    unsigned long wparam, lparam;
-    while (fscanf(f, "%127s %x %lx %lx", window, &message, &wparam, &lparam) == 4)
-        seq.push_back(LoggedMessage{window, message, wparam, lparam});
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+        char window[128], how[16] = "-";
+        unsigned message;
+        unsigned long wparam, lparam;
+        if (sscanf(line, "%127s %x %lx %lx %15s", window, &message, &wparam, &lparam, how) >= 4)
+            seq.push_back(LoggedMessage{window, message, wparam, lparam, how});
+    }
     fclose(f);
     return seq;
 }
@@ -109,8 +142,8 @@ MessageSequence FilterMessages(const MessageSequence &all, const std::vector<uns
 static std::string FormatOne(const LoggedMessage &m)
 {
     char text[200];
-    snprintf(text, sizeof text, "%s %04x %08lx %08lx", m.window.c_str(), m.message, m.wparam,
-             m.lparam);
+    snprintf(text, sizeof text, "%s %04x %08lx %08lx %s%s", m.window.c_str(), m.message, m.wparam,
+             m.lparam, m.how.empty() ? "*" : m.how.c_str(), m.optional ? " (optional)" : "");
     return text;
 }
 
@@ -122,20 +155,29 @@ std::string FormatSequence(const MessageSequence &seq)
     return out.empty() ? "  (none)\n" : out;
 }
 
+static bool Matches(const LoggedMessage &e, const LoggedMessage &g)
+{
+    return e.window == g.window && e.message == g.message && e.wparam == g.wparam &&
+           e.lparam == g.lparam && (e.how.empty() || e.how == g.how);
+}
+
 bool SameSequence(const MessageSequence &expected, const MessageSequence &got, std::string *report)
 {
-    bool same = expected.size() == got.size();
-    for (size_t i = 0; same && i < expected.size(); ++i)
-        same = expected[i].window == got[i].window && expected[i].message == got[i].message &&
-               expected[i].wparam == got[i].wparam && expected[i].lparam == got[i].lparam;
-    if (!same && report) {
-        *report = "message sequences differ\n";
-        size_t n = expected.size() > got.size() ? expected.size() : got.size();
-        for (size_t i = 0; i < n; ++i) {
-            std::string e = i < expected.size() ? FormatOne(expected[i]) : "-";
-            std::string g = i < got.size() ? FormatOne(got[i]) : "-";
-            *report += (e == g ? "   " : " ! ") + std::string("expected ") + e + "   got " + g + "\n";
+    size_t e = 0, g = 0;
+    bool same = true;
+    while (same && (e < expected.size() || g < got.size())) {
+        if (e < expected.size() && g < got.size() && Matches(expected[e], got[g])) {
+            ++e;
+            ++g;
+        } else if (e < expected.size() && expected[e].optional) {
+            ++e;
+        } else {
+            same = false;
         }
     }
+    if (!same && report)
+        *report = "message sequences differ at expected entry " + std::to_string(e) +
+                  ", received entry " + std::to_string(g) + "\nexpected:\n" +
+                  FormatSequence(expected) + "received:\n" + FormatSequence(got);
     return same;
 }

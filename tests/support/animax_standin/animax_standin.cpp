@@ -92,7 +92,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     AppendMessageLog(logPath, "main", message, (unsigned long)w, (unsigned long)l);
     switch (message) {
     case PRESS_KEY:
-        AppendMessageLog(logPath, "press", (unsigned)w, (unsigned long)Press((int)w), 0);
+        AppendMessageLogAs(logPath, "press", (unsigned)w, (unsigned long)Press((int)w), 0, "-");
         return 0;
     }
     return StandinDefaultProc(window, message, w, l);
@@ -121,6 +121,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ShowWindow(window, SW_SHOWNOACTIVATE);
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0)
-        DispatchMessageA(&msg);
+        StandinDispatch(&msg);
     return 0;
 }

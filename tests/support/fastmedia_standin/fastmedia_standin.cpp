@@ -95,6 +95,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ShowWindow(window, SW_SHOWNOACTIVATE);
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0)
-        DispatchMessageA(&msg);
+        StandinDispatch(&msg);
     return 0;
 }

@@ -16,7 +16,8 @@
  * one, the environment variable MIRABEAM_STANDIN_LOG names it; with neither,
  * nothing is logged. Any other file name ends the program with exit code 2.
  *
- * Log: every message that any of its windows receives, one AppendMessageLog
+ * Log: every message that any of its windows receives, with how it arrived
+ * (sent, posted, self; see msglog.h), one AppendMessageLog
  * record per message, before it is handled. Window tags:
  *   "main"          the top-level player window
  *   "panel:<id>"    a DVD Station button panel (child window with that id)
@@ -244,6 +245,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0)
-        DispatchMessageA(&msg);
+        StandinDispatch(&msg);
     return 0;
 }

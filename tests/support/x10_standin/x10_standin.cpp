@@ -60,7 +60,7 @@ void Press(HWND window, int button, int mode)
         sscanf(text, "MESSAGE\"[%x:%x:%x]%c", &message, &w, &l, &tail) == 4 && tail == '"') {
         posted = PostMessageA(window, message, w, l) != 0;
     }
-    AppendMessageLog(logPath, "press", (unsigned)button, posted ? 1 : 0, posted ? message : 0);
+    AppendMessageLogAs(logPath, "press", (unsigned)button, posted ? 1 : 0, posted ? message : 0, "-");
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -94,6 +94,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     SetTimer(window, STANDIN_TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0)
-        DispatchMessageA(&msg);
+        StandinDispatch(&msg);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "tests/remotepage/screenshot.h"
+#include "support/screenshot.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -173,6 +173,24 @@ bool CaptureScreen(const RECT &r, std::vector<unsigned char> &rgb)
     return true;
 }
 
+/* Has the window's program paint the whole window now and hand the drawing
+ * to the display. With RDW_UPDATENOW the program's thread paints (WM_NCPAINT,
+ * WM_ERASEBKGND, WM_PAINT, every child) before RedrawWindow returns; Wine
+ * passes that drawing on to the X server when the thread next waits for
+ * messages, which two round trips through its queue make sure of. */
+bool PaintNow(HWND window)
+{
+    if (!RedrawWindow(window, 0, 0,
+                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW))
+        return false;
+    for (int trip = 0; trip < 2; ++trip) {
+        DWORD_PTR ignored;
+        if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SaveWindowPng(HWND window, const char *name)
@@ -183,8 +201,8 @@ bool SaveWindowPng(HWND window, const char *name)
     RECT r;
     if (!GetWindowRect(window, &r) || r.right <= r.left || r.bottom <= r.top)
         return false;
-    RedrawWindow(window, 0, 0, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    WaitFor([] { return false; }, 500);  /* the other program paints in its own time */
+    if (!PaintNow(window))
+        return false;
     if (ImportScreen(r, name))
         return true;
     std::vector<unsigned char> rgb;

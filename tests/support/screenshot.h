@@ -1,7 +1,7 @@
 /* Pictures of windows as the (virtual) screen shows them, saved as PNG files
  * in the test artifact folder for people to look at. Nothing compares them. */
-#ifndef MIRABEAM_TEST_REMOTEPAGE_SCREENSHOT_H
-#define MIRABEAM_TEST_REMOTEPAGE_SCREENSHOT_H
+#ifndef MIRABEAM_TEST_SCREENSHOT_H
+#define MIRABEAM_TEST_SCREENSHOT_H
 
 #include <windows.h>
 #include <string>
@@ -14,10 +14,10 @@ std::string EncodePng(int width, int height, const std::vector<unsigned char> &r
 /* Windows path of name in $MIRABEAM_ARTIFACT_DIR, or "" when it is not set. */
 std::string ArtifactPath(const char *name);
 
-/* Captures the window's rectangle as the screen shows it, after a repaint,
- * and writes it to ArtifactPath(name): by the X server's picture when
- * ImageMagick's import is there, else through GDI. False when nothing could
- * be written. */
+/* Captures the window's rectangle as the screen shows it, once its program
+ * has painted it anew, and writes it to ArtifactPath(name): by the X server's
+ * picture when ImageMagick's import is there, else through GDI. False when
+ * nothing could be written. Links with gdi32. */
 bool SaveWindowPng(HWND window, const char *name);
 
 #endif
