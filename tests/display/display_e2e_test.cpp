@@ -15,6 +15,7 @@
 #include "support/lcd_standin/lcd_board_view.h"
 #include "support/msglog.h"
 #include "support/player_standin/player_status.h"
+#include "support/screenshot.h"
 
 namespace {
 
@@ -148,6 +149,11 @@ TEST_F(DisplayTest, CreativePlayersReportThroughTheHook)
     ASSERT_TRUE(center.start(InstallPlayerProgram(install, program.dir().file("center"), "CTPLAY.EXE"),
                              program.dir().file("center.log"), 0, "Creative PlayCenter"));
     ASSERT_TRUE(program.start());
+    /* Both hooks set (their handles in slots 1 and 7) and the display on. */
+    ASSERT_TRUE(WaitFor([&] {
+        return GetWindowLongA(program.window(), 4) && GetWindowLongA(program.window(), 28) &&
+               lcd.display(1).display_on;
+    }));
 
     /* Encore V3.x/V4.x posts its signal; the hook forwards 7, 8 and 9. */
     UINT signal = RegisterWindowMessageA("WM_DVDSCR_SIGNAL");
@@ -261,6 +267,7 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     ASSERT_TRUE(Shows(1, {"    CH   TIME   ", playing}));
     HWND page = ShowTab(program, TAB_DISPLAY);
     ASSERT_TRUE(page);
+    EXPECT_TRUE(SaveWindowPng(program.window(), "display_tab.png"));
     EXPECT_EQ(1, Send(GetDlgItem(page, PORT_COMBO), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(0, Send(GetDlgItem(page, WIDTH_COMBO), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(1, Send(GetDlgItem(page, LINES_COMBO), CB_GETCURSEL, 0, 0));
@@ -354,6 +361,7 @@ TEST_F(DisplayTest, Windows98UsesDirectPortIoInDelayMode)
     ASSERT_TRUE(catcher.set());
     Mirabeam program(Ini("DisplayPort=1\r\nDisplayLines=1\r\n"));
     ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([&] { return lcd.display(1).display_on; })) << "the display was not started";
     PostStatus(program.window());
     EXPECT_TRUE(Shows(1, {" TI CH   TIME   ", " 03 12" + Sign(1) + "01:02:03 "}));
     Hd44780 d = lcd.display(1);
