@@ -596,11 +596,17 @@ TEST_F(RemotePageTest, TheKeyboardBoxFollowsTheTrayCommand)
 }
 
 /* Keys typed on the keyboard of the display (XTEST), which go to the
- * window that has the input focus, as a user's keys do. */
-bool TypeOnKeyboard(const char *keys)
+ * window that has the display's input focus, as a user's keys do. The
+ * display's focus is first given to the window of that title (waiting until
+ * it has it), as a user's click on it would: Wine's own focus change reaches
+ * a display without a window manager only when the window is already
+ * mapped, which under load it may not be yet. */
+bool TypeOnKeyboard(const char *keys, const char *title)
 {
     char command[256];
-    snprintf(command, sizeof command, "/usr/bin/xdotool key %s", keys);
+    snprintf(command, sizeof command,
+             "/usr/bin/xdotool search --limit 1 --name \"^%s$\" windowfocus --sync key %s", title,
+             keys);
     STARTUPINFOA startup;
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
@@ -635,8 +641,18 @@ TEST_F(RemotePageTest, EscapeAndEnterTypedIntoTheAssignWindowAreAssigned)
         gui.cbSize = sizeof gui;
         ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &gui));
         EXPECT_EQ(window, gui.hwndFocus);
-        ASSERT_TRUE(TypeOnKeyboard(c.typed));
-        ASSERT_TRUE(WaitClosed(window)) << "the typed key did not end the window";
+        /* With two suites running at once the display's focus could stay on
+         * the main window, where the key was lost: the window of the prompt
+         * is given the display's focus first. Typed again while the window
+         * stays, in case a key is still lost; a late first key has closed the
+         * window by then, and an extra key reaches only the main window,
+         * which ignores it with the keyboard off. */
+        bool closed = false;
+        for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
+            ASSERT_TRUE(TypeOnKeyboard(c.typed, ASSIGN_TITLE));
+            closed = WaitFor([&] { return !IsWindow(window); }, 3000);
+        }
+        ASSERT_TRUE(closed) << "the typed key did not end the window";
         EXPECT_EQ(std::to_string(c.key.code()), ini("None", NONE_FUNCTIONS[c.row] + "_0"));
         EXPECT_EQ(KeyName(c.key.code()), cell(c.row, COL_KEYBOARD));
     }
