@@ -46,7 +46,17 @@ struct RunningPlayer {
     {
         log = log_path;
         process = StartProcess(exe, "\"" + log + "\"");
-        return process && WaitFor([&] { return (window = FindWindowA(window_class, title)) != 0; });
+        /* A busy machine may take a while to start a process: the bound only
+         * limits how long a failing start takes. */
+        if (process &&
+            WaitFor([&] { return (window = FindWindowA(window_class, title)) != 0; }, 30000))
+            return true;
+        DWORD code = STILL_ACTIVE;
+        if (process)
+            GetExitCodeProcess(process, &code);
+        ADD_FAILURE() << exe << " shows no window; "
+                      << (code == STILL_ACTIVE ? "it still runs" : "it ended with " + std::to_string(code));
+        return false;
     }
     int queries(LPARAM query) const
     {
