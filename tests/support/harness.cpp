@@ -225,27 +225,38 @@ static LRESULT Ask(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam =
  * test is to answer, and the user-interface thread taking messages. The
  * main window alone is found while the program is still creating it or
  * still opening its decoder, hooks and remote, when a click is lost. */
-bool Mirabeam::programReady()
+const char *Mirabeam::programReady()
 {
     window_ = FindMainWindow(pid_);
-    HWND sheet = window_ ? GetDlgItem(window_, 10) : 0;
+    if (!window_)
+        return "no main window";
+    HWND sheet = GetDlgItem(window_, 10);
     HWND tabs = sheet ? FindWindowExA(sheet, 0, "SysTabControl32", 0) : 0;
     if (!tabs || !GetDlgItem(sheet, 0))
-        return false;
+        return "tab sheet or first page not built";
     if (Ask(tabs, TCM_GETITEMCOUNT) != 5)
-        return false;
-    return Ask(GetDlgItem(window_, 12), CB_GETCOUNT) > 0 || FindMessageBox(pid_);
+        return "tabs not all added, or not answering";
+    if (Ask(GetDlgItem(window_, 12), CB_GETCOUNT) <= 0 && !FindMessageBox(pid_))
+        return "no player list and no message box, or not answering";
+    return 0;
 }
 
 bool Mirabeam::waitWindow(int timeout_ms)
 {
     DWORD start = GetTickCount();
-    while (!programReady()) {
-        if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0 ||
-            (int)(GetTickCount() - start) >= timeout_ms)
+    const char *missing;
+    while ((missing = programReady()) != 0) {
+        bool ended = WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+        if (ended || (int)(GetTickCount() - start) >= timeout_ms) {
+            printf("program not ready after %lu ms: %s\n", GetTickCount() - start,
+                   ended ? "it ended" : missing);
             return false;
+        }
         Sleep(10);
     }
+    DWORD took = GetTickCount() - start;
+    if (took > 5000)
+        printf("program ready after %lu ms\n", took);
     return true;
 }
 

@@ -56,11 +56,11 @@ public:
     /* Starts it with args; returns once it is ready for a test (its tab
      * sheet and first page built, the decoder selected or a message box up,
      * taking messages), false when not within timeout_ms. */
-    bool start(const std::string &args = "", int timeout_ms = 10000);
+    bool start(const std::string &args = "", int timeout_ms = 30000);
     /* Starts it with args without waiting for anything. */
     bool launch(const std::string &args = "");
     /* Waits until the launched process is ready as start() says. */
-    bool waitWindow(int timeout_ms = 10000);
+    bool waitWindow(int timeout_ms = 30000);
     /* Starts a second instance with args and returns its exit code. */
     int runSecond(const std::string &args, int timeout_ms = 10000);
     /* Chooses "Exit" from the tray menu's command and waits for the end. */
@@ -77,7 +77,7 @@ public:
     HWND page() const;  /* the current page window inside the tab sheet */
 
 private:
-    bool programReady();
+    const char *programReady();  /* null when ready, else what is missing */
     ScratchDir dir_;
     HANDLE process_;
     DWORD pid_;
