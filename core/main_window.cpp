@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "decoders/video_pages.h"
+#include "display/display.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "remote/remote.h"
@@ -30,7 +31,7 @@ PageTable MainPage = {sizeof mainRows / sizeof mainRows[0], MainPageProc, mainRo
 TabEntry TabList[] = {
     {"Program", &ProgramPage},
     {"Remote", &RemotePage},
-    {"Display", 0},
+    {"Display", &DisplayPage},
     {"Video", 0},
     {"About", &AboutPage},
     {0, 0},
@@ -208,6 +209,8 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
             Debounce(window, TIMER_FAST_MEDIA, &fastMediaCountdown);
         return 0;
     case MSG_PLAYER_STATUS:
+        if (DisplayPort)
+            ShowStatusItem((int)wparam, (unsigned long)lparam);
         return 0;
     }
     return DefaultPageProc(window, message, wparam, lparam);

@@ -8,6 +8,7 @@
 #include "core/tray.h"
 #include "core/shutdown.h"
 #include "decoders/decoder_table.h"
+#include "display/display.h"
 #include "remote/remote.h"
 
 static int quitStarted;
@@ -18,6 +19,7 @@ void QuitProgram(void)
         return;
     quitStarted = 1;
 
+    DisplayStop();
     CloseRemote(RemoteType);
     CloseDecoder();
     if (!SaveSettings())

@@ -13,6 +13,7 @@
 #include "core/selection.h"
 #include "core/settings.h"
 #include "core/tray.h"
+#include "display/display.h"
 #include "keys/key_map.h"
 #include "players/player_control.h"
 #include "remote/remote.h"
@@ -166,6 +167,8 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
         ErrorBox("Unable to set message hook.\nSeveral functions will not work properly.");
 
     OpenRemote(RemoteType, Port);
+
+    DisplayStart();
 
     if (StartupPlayer)
         StartPlayer();

@@ -51,6 +51,7 @@
 
 #include "support/msglog.h"
 #include "support/player_standin/configuration_dialog.h"
+#include "support/player_standin/player_status.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ void MenuKey(HWND window, WPARAM key)
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     Log("main", message, w, l);
+    LRESULT status;
+    if (PlayerStatusMessage(persona->file, window, message, w, l, &status))
+        return status;
     switch (message) {
     case WM_COMMAND:
         if (ConfigurationCommand(persona->file) && LOWORD(w) == ConfigurationCommand(persona->file)) {
@@ -241,6 +245,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 3;
     if (persona->station_buttons)
         CreateStationButtons(instance, main);
+    if (persona->station_buttons)
+        CreateStationDigits(instance, main);
     SetTimer(main, STANDIN_TIMER_LEFT_BEHIND, LEFT_BEHIND_MS, 0);
 
     MSG msg;
