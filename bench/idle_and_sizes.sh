@@ -16,11 +16,17 @@ measure() {
     run=$(mktemp -d)
     cp "$build/mirabeam.exe" "$run/MIRABEAM.EXE"
     wine "$run/MIRABEAM.EXE" &
+    # This run's own program process: other Wine runs on the machine have
+    # processes of the same name.
+    pid=
     for _ in $(seq 1 100); do
-        pid=$(pgrep -f 'MIRABEAM.EXE' | head -n1 || true)
+        for p in $(pgrep -f "$(basename "$run")" || true); do
+            [ "$(cat /proc/$p/comm 2>/dev/null)" = MIRABEAM.EXE ] && pid=$p
+        done
         [ -n "$pid" ] && break
         sleep 0.1
     done
+    [ -n "$pid" ] || { echo "mirabeam.exe is not running"; return; }
     sleep 3    # let start-up finish
     ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
     hz=$(getconf CLK_TCK)
