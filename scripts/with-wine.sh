@@ -35,8 +35,12 @@ if [ -x "$here/null-modem.sh" ]; then
     . "$here/null-modem.sh"
 fi
 
-wineboot -i >/dev/null 2>&1
+# The persistent server first: once wineboot has started one (which exits a
+# few seconds after its last client), "wineserver -p" only reports that a
+# server runs, and every later test would start a fresh server whose device
+# manager maps the ports again.
 wineserver -p
+wineboot -i >/dev/null 2>&1
 # No window manager runs on the virtual display: unmanaged windows spare
 # every window destruction Wine's wait for the manager to withdraw it.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
