@@ -31,26 +31,6 @@ enum {
 
 typedef std::vector<std::string> Lines;
 
-LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return (LRESULT)result;
-}
-
-/* Picks a tab as a click on it would: the tab control notifies the sheet. */
-bool ShowTab(const Mirabeam &program, int index)
-{
-    HWND tabsheet = GetDlgItem(program.window(), ID_TABSHEET);
-    HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
-    if (!tabs)
-        return false;
-    Send(tabs, TCM_SETCURFOCUS, index, 0);
-    return WaitFor([&] {
-        return Send(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
-    });
-}
-
 /* Radio item of a group on the shown page. */
 HWND Item(const Mirabeam &program, int group, int item)
 {
@@ -59,7 +39,7 @@ HWND Item(const Mirabeam &program, int group, int item)
 
 int Selection(const Mirabeam &program, int group)
 {
-    return (int)Send(program.control(group), MSG_GET_SELECTION, 0, 0);
+    return (int)SendToProgram(program.control(group), MSG_GET_SELECTION, 0, 0);
 }
 
 /* The board stand-ins' log and memory for one test, handed to them through
@@ -123,7 +103,7 @@ public:
             HWND window = FindWindowA(0, title_);
             if (!window)
                 return;
-            Send(window, WM_CLOSE, 0, 0);
+            SendToProgram(window, WM_CLOSE, 0, 0);
             WaitFor([&] { return !IsWindow(window); }, 5000);
         }
     }
@@ -170,7 +150,7 @@ TEST_P(LuxDetection, OpenProbesTheEncoder)
     Mirabeam program("[Preferences]\r\nDetectPlayer=0\r\nTVSystem=2\r\nDiscSystem=1\r\n");
     InstallLuxDriver(install, program);
     ASSERT_TRUE(program.start());
-    EXPECT_EQ(c.decoder, (int)Send(program.control(DECODER_COMBO), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(c.decoder, (int)SendToProgram(program.control(DECODER_COMBO), CB_GETCURSEL, 0, 0));
     EXPECT_NE(std::string::npos, board.log().find("setup 00A6031F")) << board.log();
     if (c.decoder == 3) {
         ASSERT_TRUE(board.waitTransfers(2));
@@ -214,7 +194,7 @@ TEST(LuxVideoPage, GroupClicksWriteTheEncoderAtOnce)
         size_t before = board.transfers().size();
         HWND item = Item(program, step.group, step.item);
         ASSERT_NE(nullptr, item);
-        Send(item, BM_CLICK, 0, 0);
+        SendToProgram(item, BM_CLICK, 0, 0);
         ASSERT_TRUE(board.waitTransfers(before + 2)) << board.log();
         EXPECT_EQ(step.writes, After(board.transfers(), before));
     }
@@ -334,8 +314,8 @@ TEST(Dxr2AutomaticRefresh, BurstOfStateSignalsRewritesOnceAfterTheLast)
     ASSERT_TRUE(WaitFor([&] { return (encore = FindWindowA(0, "Creative PC-DVD Player")) != 0; }));
 
     ASSERT_TRUE(program.start());
-    EXPECT_EQ(1, (int)Send(program.control(DECODER_COMBO), CB_GETCURSEL, 0, 0));
-    EXPECT_EQ(1, (int)Send(program.control(PLAYER_COMBO), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, (int)SendToProgram(program.control(DECODER_COMBO), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, (int)SendToProgram(program.control(PLAYER_COMBO), CB_GETCURSEL, 0, 0));
     ASSERT_TRUE(board.waitTransfers(2));
     const Lines mode = {"write 8A CC 80", "write 8A CE 82"};
     EXPECT_EQ(mode, board.transfers());
@@ -362,7 +342,7 @@ TEST(Dxr2AutomaticRefresh, BurstOfStateSignalsRewritesOnceAfterTheLast)
     EXPECT_EQ(4u, board.transfers().size()) << board.log();
     EXPECT_EQ(std::string::npos, board.log().find("fault")) << board.log();
     EXPECT_EQ(0, program.exitNormally());
-    Send(encore, WM_CLOSE, 0, 0);
+    SendToProgram(encore, WM_CLOSE, 0, 0);
     WaitExit(process);
     CloseHandle(process);
 }

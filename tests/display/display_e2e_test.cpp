@@ -24,13 +24,6 @@ enum { GET_SELECTION = 1028, PLAYER_STATUS = 1214 };
 
 std::string Sign(int glyph) { return std::string(1, (char)glyph); }
 
-LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return (LRESULT)result;
-}
-
 std::string Ini(const std::string &preferences)
 {
     return "[Preferences]\r\n" + preferences;
@@ -173,8 +166,8 @@ TEST_F(DisplayTest, CreativePlayersReportThroughTheHook)
     EXPECT_TRUE(Shows(1, {" TI CH   TIME   ", " 03 12 01:02:03 "}));
 
     /* PlayCenter is sent its chapter and its time in seconds. */
-    Send(center.window, 0x2401, 7, 0);
-    Send(center.window, 0x2402, 0, 2 * 3600 + 5 * 60 + 9);
+    SendToProgram(center.window, 0x2401, 7, 0);
+    SendToProgram(center.window, 0x2402, 0, 2 * 3600 + 5 * 60 + 9);
     EXPECT_TRUE(Shows(1, {" TI CH   TIME   ", " 03 07 02:05:09 "}));
     ExpectNoFault(1);
     EXPECT_EQ(0, program.exitNormally());
@@ -203,7 +196,7 @@ TEST_P(StationPanelTest, PanelDigitsAreReadOffTheScreen)
     bool started = station.start(exe, program.dir().file("station.log"), "Detached", 0);
     SetEnvironmentVariableA(STATION_PANEL_ENV, 0);
     ASSERT_TRUE(started);
-    auto set = [&](int field, int value) { Send(station.window, STANDIN_SET_PANEL, field, value); };
+    auto set = [&](int field, int value) { SendToProgram(station.window, STANDIN_SET_PANEL, field, value); };
     set(PANEL_WITH_TITLE, c.with_title);
     set(PANEL_TITLE, 3);
     set(PANEL_CHAPTER, 12);
@@ -241,27 +234,20 @@ INSTANTIATE_TEST_SUITE_P(Layouts, StationPanelTest,
                              return std::string(info.param.what);
                          });
 
-/* Picks a tab as a click on it would: the tab control notifies the sheet. */
-HWND ShowTab(const Mirabeam &program, int index)
+/* Shows a tab as a click on it would; its page, or null. */
+HWND ShowPage(const Mirabeam &program, int index)
 {
-    HWND tabsheet = GetDlgItem(program.window(), TABSHEET);
-    HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
-    if (!tabs)
+    if (!ShowTab(program, index))
         return 0;
-    Send(tabs, TCM_SETCURFOCUS, index, 0);
-    HWND page = 0;
-    WaitFor([&] {
-        return Send(tabsheet, GET_SELECTION, 0, 0) == index && (page = GetDlgItem(tabsheet, index));
-    });
-    return page;
+    return GetDlgItem(GetDlgItem(program.window(), TABSHEET), index);
 }
 
 /* Chooses row in a combo box of the page, as the user's pick notifies it. */
 void Choose(HWND page, int id, int row)
 {
     HWND combo = GetDlgItem(page, id);
-    Send(combo, CB_SETCURSEL, row, 0);
-    Send(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+    SendToProgram(combo, CB_SETCURSEL, row, 0);
+    SendToProgram(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
 }
 
 TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
@@ -275,12 +261,12 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     ASSERT_TRUE(program.start());
     const std::string playing = "    01" + Sign(0) + "00:01:01 ";
     ASSERT_TRUE(Shows(1, {"    CH   TIME   ", playing}));
-    HWND page = ShowTab(program, TAB_DISPLAY);
+    HWND page = ShowPage(program, TAB_DISPLAY);
     ASSERT_TRUE(page);
     EXPECT_TRUE(SaveWindowPng(program.window(), "display_tab.png"));
-    EXPECT_EQ(1, Send(GetDlgItem(page, PORT_COMBO), CB_GETCURSEL, 0, 0));
-    EXPECT_EQ(0, Send(GetDlgItem(page, WIDTH_COMBO), CB_GETCURSEL, 0, 0));
-    EXPECT_EQ(1, Send(GetDlgItem(page, LINES_COMBO), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, SendToProgram(GetDlgItem(page, PORT_COMBO), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(0, SendToProgram(GetDlgItem(page, WIDTH_COMBO), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, SendToProgram(GetDlgItem(page, LINES_COMBO), CB_GETCURSEL, 0, 0));
     Hd44780 lpt2 = lcd.display(2);
     EXPECT_EQ(0u, lpt2.counters.port_writes) << "opening the page restarts nothing";
 
@@ -316,7 +302,7 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     PostMessageA(program.window(), PLAYER_STATUS, 0, 42);
     PostMessageA(FindWindowExA(GetDlgItem(program.window(), TABSHEET), 0, "SysTabControl32", 0),
                  TCM_SETCURFOCUS, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return Send(GetDlgItem(program.window(), TABSHEET), GET_SELECTION, 0, 0) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return SendToProgram(GetDlgItem(program.window(), TABSHEET), GET_SELECTION, 0, 0) == 0; }));
     Hd44780 after = lcd.display(2);
     EXPECT_EQ(before.counters.port_writes, after.counters.port_writes);
     EXPECT_TRUE(after.display_on);
@@ -388,10 +374,10 @@ TEST(DisplayWithoutPortLibrary, NtShowsTheMissingLibraryAndRunsOn)
     Mirabeam program(Ini("DisplayPort=1\r\nDisplayLines=1\r\n"));
     ASSERT_TRUE(program.start());
     PostStatus(program.window());
-    HWND page = ShowTab(program, TAB_DISPLAY);
+    HWND page = ShowPage(program, TAB_DISPLAY);
     ASSERT_TRUE(page);
     HWND combo = GetDlgItem(page, PORT_COMBO);
-    Send(combo, CB_SETCURSEL, 2, 0);
+    SendToProgram(combo, CB_SETCURSEL, 2, 0);
     PostMessageA(page, WM_COMMAND, MAKEWPARAM(PORT_COMBO, CBN_SELCHANGE), (LPARAM)combo);
     std::string text = ExpectMessageBox(program.pid(), IDOK, 10000);
     EXPECT_NE(std::string::npos, text.find("inpout32.dll")) << text;

@@ -25,25 +25,6 @@ const char kAskStop[] =
     "The DVD Player has to be stopped to\nchange the frame rate.\n\n"
     "Do you want to stop and restart the player now?";
 
-LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return (LRESULT)result;
-}
-
-bool ShowTab(const Mirabeam &program, int index)
-{
-    HWND tabsheet = GetDlgItem(program.window(), ID_TABSHEET);
-    HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
-    if (!tabs)
-        return false;
-    Send(tabs, TCM_SETCURFOCUS, index, 0);
-    return WaitFor([&] {
-        return Send(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
-    });
-}
-
 void EndPlayers()
 {
     for (HWND w; (w = FindWindowA(0, kPlayerTitle)) != 0;) {
@@ -92,7 +73,7 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return (again = FindWindowA(0, kPlayerTitle)) != 0; }))
             << "the player was started again";
         *player = again;
-        EXPECT_EQ(item, (int)Send(group, MSG_GET_SELECTION, 0, 0));
+        EXPECT_EQ(item, (int)SendToProgram(group, MSG_GET_SELECTION, 0, 0));
         EXPECT_EQ("", ExpectMessageBox(program_.pid(), IDOK, 300)) << "no error";
     }
 
@@ -115,7 +96,7 @@ TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
     HWND group = GetDlgItem(program_.page(), ID_FRAME_RATE);
     ASSERT_NE(nullptr, group) << "the TV encoder page";
     EXPECT_TRUE(IsWindowEnabled(group)) << "the library's variant was read";
-    EXPECT_EQ(0, (int)Send(group, MSG_GET_SELECTION, 0, 0));
+    EXPECT_EQ(0, (int)SendToProgram(group, MSG_GET_SELECTION, 0, 0));
 
     Choose(2, &player);
     EXPECT_TRUE(LooksLikeMicrocodeImage(folder_.read("DVD1.UX")));
@@ -165,11 +146,11 @@ TEST(Dxr3Program, TvModeThroughTheRunningPlayersDialog)
      * selection; while it waits for the dialog's answers it answers the
      * test's messages, so the tab may be shown before the reading is done. */
     EXPECT_TRUE(WaitFor([&] {
-        return IsWindowEnabled(group) && Send(group, MSG_GET_SELECTION, 0, 0) == 1;
+        return IsWindowEnabled(group) && SendToProgram(group, MSG_GET_SELECTION, 0, 0) == 1;
     })) << "the player's mode, NTSC 60Hz, was read";
 
     PostMessageA(GetDlgItem(group, 3), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return Send(group, MSG_GET_SELECTION, 0, 0) == 3; }));
+    EXPECT_TRUE(WaitFor([&] { return SendToProgram(group, MSG_GET_SELECTION, 0, 0) == 3; }));
     auto oks = [&] {
         MessageSequence out;
         for (const LoggedMessage &m : ReadMessageLog(log))

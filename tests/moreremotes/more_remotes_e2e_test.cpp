@@ -22,13 +22,6 @@ const unsigned WINAMP_PLAY = 40045, WINAMP_STOP = 40047, WINAMP_PAUSE = 40046;
 enum { X10 = 3, ANIMAX = 4, FAST_MEDIA = 5, IRMAN = 6 };
 enum { ID_TABSHEET = 10, TAB_REMOTE = 1, MSG_GET_SELECTION = 1028, ID_ASSIGN_KEY = 101 };
 
-LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return (LRESULT)result;
-}
-
 /* A stand-in program with its log; ended by the destructor. */
 class StandIn {
 public:
@@ -192,19 +185,6 @@ TEST_F(MoreRemotes, AnimaxKeyRunsTheProgramWithTheCodeAfterTheSwitchToItsSetting
     EXPECT_EQ(0, program.exitNormally());
 }
 
-/* Picks a tab as a click on it would: the tab control notifies the sheet. */
-bool ShowTab(const Mirabeam &program, int index)
-{
-    HWND tabsheet = GetDlgItem(program.window(), ID_TABSHEET);
-    HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
-    if (!tabs)
-        return false;
-    Send(tabs, TCM_SETCURFOCUS, index, 0);
-    return WaitFor([&] {
-        return Send(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
-    });
-}
-
 std::string IniValue(const Mirabeam &program, const char *section, const char *key)
 {
     char value[64];
@@ -228,7 +208,7 @@ TEST_F(MoreRemotes, LearnedCodeAssignedInTheAssignWindowDrivesThePlayerAfterARes
     ASSERT_TRUE(ShowTab(program, TAB_REMOTE));
     HWND page = program.page();
     ASSERT_TRUE(page);
-    Send(GetDlgItem(page, ID_ASSIGN_KEY), BM_CLICK, 0, 0);
+    SendToProgram(GetDlgItem(page, ID_ASSIGN_KEY), BM_CLICK, 0, 0);
     HWND assign = 0;
     ASSERT_TRUE(WaitFor([&] { return (assign = FindWindowA(0, "Assign Remote Key")) != 0; }));
     receiver.sendCode({0xAB, 0xCD, 0xEF, 0x01, 0, 0});

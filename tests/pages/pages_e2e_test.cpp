@@ -22,28 +22,8 @@ enum { ID_TABSHEET = 10, TAB_PROGRAM = 0, TAB_ABOUT = 4, MSG_GET_SELECTION = 102
 const char VIEWER_CLASS[] = "MirabeamManualViewer";
 const char TEST_PROGID[] = "MirabeamTest.htmfile";
 
-LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return (LRESULT)result;
-}
-
-/* Picks a tab as a click on it would: the tab control notifies the sheet. */
-bool ShowTab(const Mirabeam &program, int index)
-{
-    HWND tabsheet = GetDlgItem(program.window(), ID_TABSHEET);
-    HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
-    if (!tabs)
-        return false;
-    Send(tabs, TCM_SETCURFOCUS, index, 0);
-    return WaitFor([&] {
-        return Send(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
-    });
-}
-
-void Click(HWND button) { Send(button, BM_CLICK, 0, 0); }
-bool Checked(HWND button) { return Send(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void Click(HWND button) { SendToProgram(button, BM_CLICK, 0, 0); }
+bool Checked(HWND button) { return SendToProgram(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 std::string Text(HWND window)
 {
@@ -183,8 +163,8 @@ TEST(ProgramPageE2e, CheckBoxesAndDelayAreSavedAtExit)
     }
     /* The delay: "30", picked from the list. */
     HWND combo = GetDlgItem(page, 23);
-    Send(combo, CB_SETCURSEL, 5, 0);
-    Send(page, WM_COMMAND, MAKEWPARAM(23, CBN_SELCHANGE), (LPARAM)combo);
+    SendToProgram(combo, CB_SETCURSEL, 5, 0);
+    SendToProgram(page, WM_COMMAND, MAKEWPARAM(23, CBN_SELCHANGE), (LPARAM)combo);
 
     ASSERT_EQ(0, program.exitNormally());
 
@@ -223,7 +203,7 @@ TEST(ProgramPageE2e, RunAtWindowsStartupWritesTheRunValueAtOnce)
     page = program.page();
     EXPECT_TRUE(Checked(GetDlgItem(page, 22)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, 23)));
-    EXPECT_EQ(2, Send(GetDlgItem(page, 23), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(2, SendToProgram(GetDlgItem(page, 23), CB_GETCURSEL, 0, 0));
     EXPECT_TRUE(SaveScreenshot(program.window(), "program_tab.png"));
 
     Click(GetDlgItem(page, 22));

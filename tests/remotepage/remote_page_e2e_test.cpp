@@ -37,13 +37,6 @@ const std::vector<std::string> NONE_FUNCTIONS = {"Start Player", "Stop Player", 
                                                  "Refresh Video", "Toggle 7.5 IRE"};
 const std::vector<std::string> SERIAL_PORTS = {"Disabled", "COM1", "COM2", "COM3", "COM4"};
 
-LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
-    return (LRESULT)result;
-}
-
 std::string Text(HWND window)
 {
     char text[512] = "";
@@ -101,7 +94,7 @@ std::string ComboText(HWND combo, int index)
 std::vector<std::string> ComboItems(HWND combo)
 {
     std::vector<std::string> items;
-    for (int i = 0, n = (int)Send(combo, CB_GETCOUNT, 0, 0); i < n; ++i)
+    for (int i = 0, n = (int)SendToProgram(combo, CB_GETCOUNT, 0, 0); i < n; ++i)
         items.push_back(ComboText(combo, i));
     return items;
 }
@@ -190,13 +183,13 @@ protected:
         if (!tabs)
             return false;
         auto shown = [&] {
-            return Send(tabsheet, MSG_GET_SELECTION, 0, 0) == index &&
+            return SendToProgram(tabsheet, MSG_GET_SELECTION, 0, 0) == index &&
                    (!with_page || GetDlgItem(tabsheet, index));
         };
         /* Right after start-up the program may still be busy: ask again
          * rather than fail on one lost click. */
         for (int attempt = 0; attempt < 4; ++attempt) {
-            Send(tabs, TCM_SETCURFOCUS, index, 0);
+            SendToProgram(tabs, TCM_SETCURFOCUS, index, 0);
             if (WaitFor(shown, 3000))
                 return true;
         }
@@ -222,20 +215,20 @@ protected:
     void PickCombo(int id, int index, bool post = false)
     {
         HWND combo = control(id);
-        Send(combo, CB_SETCURSEL, index, 0);
+        SendToProgram(combo, CB_SETCURSEL, index, 0);
         WPARAM command = MAKEWPARAM(id, CBN_SELCHANGE);
         if (post)
             PostMessageA(page(), WM_COMMAND, command, (LPARAM)combo);
         else
-            Send(page(), WM_COMMAND, command, (LPARAM)combo);
+            SendToProgram(page(), WM_COMMAND, command, (LPARAM)combo);
     }
-    int ComboSelection(int id) { return (int)Send(control(id), CB_GETCURSEL, 0, 0); }
+    int ComboSelection(int id) { return (int)SendToProgram(control(id), CB_GETCURSEL, 0, 0); }
 
     /* Selects row and clicks Assign Key; the window that opens (or null). */
     HWND OpenAssignWindow(int row)
     {
         EXPECT_TRUE(list().select(row));
-        Send(control(ID_ASSIGN_KEY), BM_CLICK, 0, 0);
+        SendToProgram(control(ID_ASSIGN_KEY), BM_CLICK, 0, 0);
         HWND window = 0;
         WaitFor([&] { return (window = FindAssignWindow(pid())) != 0; });
         return window;
@@ -350,7 +343,7 @@ TEST_F(RemotePageTest, TheAssignWindowDisablesTheMainWindowWhileItExists)
     /* Assign Key without a selected row does nothing. */
     ASSERT_TRUE(list().select(-1));
     EXPECT_EQ(-1, list().selected());
-    Send(control(ID_ASSIGN_KEY), BM_CLICK, 0, 0);
+    SendToProgram(control(ID_ASSIGN_KEY), BM_CLICK, 0, 0);
     EXPECT_FALSE(WaitFor([&] { return FindAssignWindow(pid()) != 0; }, 500));
     EXPECT_TRUE(IsWindowEnabled(main()));
     EXPECT_EQ(1, slot3());
@@ -360,7 +353,7 @@ TEST_F(RemotePageTest, TheAssignWindowDisablesTheMainWindowWhileItExists)
         void (*end)(HWND window);
         bool assigns;
     } endings[] = {
-        {"Cancel", [](HWND w) { Send(GetDlgItem(w, IDCANCEL), BM_CLICK, 0, 0); }, false},
+        {"Cancel", [](HWND w) { SendToProgram(GetDlgItem(w, IDCANCEL), BM_CLICK, 0, 0); }, false},
         {"close box", [](HWND w) { PostMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
         {"a key", [](HWND w) { PressKey(w, KEY_SPACE); }, true},
     };
@@ -448,7 +441,7 @@ TEST_F(RemotePageTest, AnotherRemoteTypeShowsDisabledAndItsKeyNames)
           "Start Player_4=37\r\nStop Player_2=16\r\nStop Player_4=12\r\n");
     ASSERT_TRUE(list().ready());
     EXPECT_EQ(0, ComboSelection(ID_REMOTE_COMBO));
-    EXPECT_EQ(12, (int)Send(control(ID_REMOTE_COMBO), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(12, (int)SendToProgram(control(ID_REMOTE_COMBO), CB_GETCOUNT, 0, 0));
     EXPECT_EQ("Tekram AV-100", ComboText(control(ID_REMOTE_COMBO), 0));
     EXPECT_EQ("X10 MouseRemote (Native)", ComboText(control(ID_REMOTE_COMBO), 11));
     EXPECT_EQ(1, ComboSelection(ID_PORT_COMBO));
@@ -481,7 +474,7 @@ TEST_F(RemotePageTest, AnotherRemoteTypeShowsDisabledAndItsKeyNames)
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(cable.send({5}));
     EXPECT_FALSE(WaitFor([&] { return !IsWindow(window); }, 1000)) << "a key came in on COM1";
-    Send(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+    SendToProgram(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitClosed(window));
     EXPECT_EQ("(none)", ini("None", "Shutdown_1"));
 
@@ -505,8 +498,8 @@ TEST_F(RemotePageTest, APlayerChangeRebuildsTheList)
     ASSERT_EQ("WinAmp", ComboText(players, 2));
 
     auto pick_player = [&](int row) {
-        Send(players, CB_SETCURSEL, row, 0);
-        Send(main(), WM_COMMAND, MAKEWPARAM(ID_PLAYER_COMBO, CBN_SELCHANGE), (LPARAM)players);
+        SendToProgram(players, CB_SETCURSEL, row, 0);
+        SendToProgram(main(), WM_COMMAND, MAKEWPARAM(ID_PLAYER_COMBO, CBN_SELCHANGE), (LPARAM)players);
     };
     /* Key columns get 9/32 of the list's client width each, the function
      * column the rest, with or without a vertical scroll bar, and never a
@@ -566,7 +559,7 @@ TEST_F(RemotePageTest, TheKeyboardBoxFollowsTheTrayCommand)
 {
     Start("[Preferences]\r\nKeyboardEnable=0\r\n");
     HWND box = control(ID_KEYBOARD_ENABLE);
-    auto checked = [&] { return Send(control(ID_KEYBOARD_ENABLE), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    auto checked = [&] { return SendToProgram(control(ID_KEYBOARD_ENABLE), BM_GETCHECK, 0, 0) == BST_CHECKED; };
     EXPECT_FALSE(checked());
     EXPECT_EQ(0, slot3());
 
@@ -575,13 +568,13 @@ TEST_F(RemotePageTest, TheKeyboardBoxFollowsTheTrayCommand)
     PostMessageA(main(), WM_COMMAND, CMD_ENABLE_KEYBOARD, 0);
     EXPECT_TRUE(WaitFor([&] { return !checked() && slot3() == 0; })) << "slot 3: " << slot3();
 
-    Send(box, BM_CLICK, 0, 0);
+    SendToProgram(box, BM_CLICK, 0, 0);
     EXPECT_TRUE(checked());
     EXPECT_EQ(1, slot3());
-    Send(box, BM_CLICK, 0, 0);
+    SendToProgram(box, BM_CLICK, 0, 0);
     EXPECT_FALSE(checked());
     EXPECT_EQ(0, slot3());
-    Send(box, BM_CLICK, 0, 0);
+    SendToProgram(box, BM_CLICK, 0, 0);
 
     /* Changed on another tab, shown when the Remote tab comes back. */
     ASSERT_TRUE(ShowTab(0));
@@ -683,7 +676,7 @@ TEST_F(RemotePageTest, EveryTabIsCapturedForPeopleToLookAt)
     HWND window = OpenAssignWindow(4);  /* "Previous" */
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(SaveWindowPng(window, "assign-remote-key.png"));
-    Send(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+    SendToProgram(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitClosed(window));
     EXPECT_EQ(0, program().exitNormally());
 }

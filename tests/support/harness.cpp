@@ -362,3 +362,23 @@ static void DeleteTree(HKEY root, const std::string &key)
 }
 
 void DeleteRegTree(HKEY root, const char *key) { DeleteTree(root, key); }
+
+LRESULT SendToProgram(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
+    return (LRESULT)result;
+}
+
+bool ShowTab(const Mirabeam &program, int index)
+{
+    enum { ID_TABSHEET = 10, MSG_GET_SELECTION = 1028 };
+    HWND tabsheet = GetDlgItem(program.window(), ID_TABSHEET);
+    HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
+    if (!tabs)
+        return false;
+    SendToProgram(tabs, TCM_SETCURFOCUS, index, 0);
+    return WaitFor([&] {
+        return SendToProgram(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
+    });
+}

@@ -46,6 +46,10 @@ HANDLE StartProcess(const std::string &exe, const std::string &args, DWORD *pid 
 /* Waits for a process to end; returns its exit code or -1 on timeout. */
 int WaitExit(HANDLE process, int timeout_ms = 5000);
 
+/* SendMessage that gives up after 5 s or on a hung window; the result, 0
+ * when it gave up. */
+LRESULT SendToProgram(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 /* mirabeam.exe copied into a scratch folder, so that its INI file is its own. */
 class Mirabeam {
 public:
@@ -100,5 +104,9 @@ void SetRegString(HKEY root, const char *key, const char *name, const char *valu
 void SetRegDword(HKEY root, const char *key, const char *name, DWORD value);
 std::string GetRegString(HKEY root, const char *key, const char *name, bool *found = 0);
 void DeleteRegTree(HKEY root, const char *key);
+
+/* Picks tab index of the program's settings window as a click on it would
+ * (the tab control notifies the sheet); true once that tab's page is shown. */
+bool ShowTab(const Mirabeam &program, int index);
 
 #endif
