@@ -56,10 +56,7 @@ static void OnCommand(HWND page, int id)
 {
     switch (id) {
     case ID_VIDEO_FRAME_RATE:
-        if (!SetFrameRate(Selection(page, id))) {
-            ErrorBox("Unable to change the framerate");
-            Select(page, id, FrameRateMode);
-        }
+        ChooseFrameRate(GetDlgItem(page, id));
         UpdateEncoderEnables(page);
         break;
     case ID_VIDEO_DISC_TYPE:

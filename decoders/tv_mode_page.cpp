@@ -2,7 +2,6 @@
  * player (Dxr2 through its driver files, Dxr3, Hollywood+). */
 #include <windows.h>
 
-#include "core/app.h"
 #include "decoders/decoder_table.h"
 #include "decoders/frame_rate_state.h"
 #include "decoders/video_pages.h"
@@ -26,13 +25,8 @@ LRESULT CALLBACK TvModePageProc(HWND page, UINT message, WPARAM wparam, LPARAM l
         LoadPage(page);
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) == ID_VIDEO_TV_MODE) {
-            HWND group = GetDlgItem(page, ID_VIDEO_TV_MODE);
-            if (!SetFrameRate((int)SendMessageA(group, MSG_GET_SELECTION, 0, 0))) {
-                ErrorBox("Unable to change the framerate");
-                SendMessageA(group, MSG_SET_SELECTION, (WPARAM)FrameRateMode, 0);
-            }
-        }
+        if (LOWORD(wparam) == ID_VIDEO_TV_MODE)
+            ChooseFrameRate(GetDlgItem(page, ID_VIDEO_TV_MODE));
         return 0;
     }
     return DefaultPageProc(page, message, wparam, lparam);

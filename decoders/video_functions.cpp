@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "core/app.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "decoders/frame_rate_state.h"
@@ -25,6 +26,14 @@ int SetFrameRate(int option)
     FrameRateMode = option;
     ApplyTvMode();
     return 1;
+}
+
+void ChooseFrameRate(HWND group)
+{
+    if (!SetFrameRate((int)SendMessageA(group, MSG_GET_SELECTION, 0, 0))) {
+        ErrorBox("Unable to change the framerate");
+        SendMessageA(group, MSG_SET_SELECTION, (WPARAM)FrameRateMode, 0);
+    }
 }
 
 void RefreshVideo(void)

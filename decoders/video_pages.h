@@ -33,6 +33,9 @@ void ChooseVideoPage(void);
 /* Changes FrameRateMode through the selected decoder; 1 on success (also
  * when option is already in force), 0 with FrameRateMode unchanged. */
 int SetFrameRate(int option);
+/* A frame-rate group's choice: SetFrameRate with its selection; when that
+ * fails, "Unable to change the framerate" and the group back on FrameRateMode. */
+void ChooseFrameRate(HWND group);
 /* "Refresh Video": writes the TV mode again. */
 void RefreshVideo(void);
 /* "Toggle 7.5 IRE": flips IRE75, shows it on a shown Video page, writes it. */
