@@ -7,8 +7,8 @@
 #include "core/app.h"
 #include "core/contract.h"
 #include "core/settings.h"
+#include "keys/assign_key_window.h"
 #include "keys/key_map.h"
-#include "keys/remote_page.h"
 #include "players/catalogue.h"
 
 enum { ASSIGN_WINDOW_WIDTH = 302, ASSIGN_WINDOW_HEIGHT = 100, PROMPT_BUFFER_SIZE = 512 };
@@ -20,7 +20,10 @@ static ControlEntry assignRows[] = {
 
 PageTable AssignKeyPage = {sizeof assignRows / sizeof assignRows[0], AssignKeyPageProc, assignRows};
 
-HWND ShowAssignKeyWindow(int function)
+/* The owner's hook for the window's end; one window exists at a time. */
+static AssignKeyDoneProc assignDone;
+
+HWND ShowAssignKeyWindow(int function, AssignKeyDoneProc done)
 {
     RECT main_rect;
     if (!GetWindowRect(mainWindow, &main_rect))
@@ -31,6 +34,7 @@ HWND ShowAssignKeyWindow(int function)
                                   ASSIGN_WINDOW_HEIGHT, 0, 0, appInstance, &AssignKeyPage);
     if (!window)
         return 0;
+    assignDone = done;
     char prompt[PROMPT_BUFFER_SIZE];
     snprintf(prompt, sizeof prompt,
              "Press the key on the keyboard or remote control you want to assign to the "
@@ -55,7 +59,10 @@ LRESULT CALLBACK AssignKeyPageProc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_DESTROY: {
         AssigningFunction = -1;
         SetWindowLongA(mainWindow, SLOT_KEYBOARD, KeyboardEnable);
-        RefreshShownKeyList();
+        AssignKeyDoneProc done = assignDone;
+        assignDone = 0;
+        if (done)
+            done();
         EnableWindow(mainWindow, TRUE);
         SetFocus(mainWindow);
         break;

@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/contract.h"
 #include "core/settings.h"
+#include "keys/assign_key_window.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "players/catalogue.h"
@@ -226,7 +227,7 @@ static void StartAssigning(HWND page)
     /* The hook library lets every key through to the new window. */
     SetWindowLongA(mainWindow, SLOT_KEYBOARD, 0);
     EnableWindow(mainWindow, FALSE);
-    if (!ShowAssignKeyWindow(row)) {
+    if (!ShowAssignKeyWindow(row, RefreshShownKeyList)) {
         AssigningFunction = -1;
         SetWindowLongA(mainWindow, SLOT_KEYBOARD, KeyboardEnable);
         EnableWindow(mainWindow, TRUE);

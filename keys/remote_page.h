@@ -1,5 +1,5 @@
 /* The Remote tab (function list with keys, remote type and port, keyboard
- * switch) and the Assign Remote Key window it opens. */
+ * switch), which opens the Assign Remote Key window. */
 #ifndef MIRABEAM_REMOTE_PAGE_H
 #define MIRABEAM_REMOTE_PAGE_H
 
@@ -16,9 +16,6 @@ enum {
     ID_REMOTE_COMBO    = 104
 };
 
-/* Assign Remote Key window controls (besides IDCANCEL). */
-enum { ID_ASSIGN_PROMPT = 100 };
-
 enum {
     KEY_LIST_COLUMN_FUNCTION = 0,
     KEY_LIST_COLUMN_KEYBOARD = 1,
@@ -29,13 +26,9 @@ enum {
 /* The shared buffer of keyboard key names: at most 19 characters. */
 enum { KEY_NAME_BUFFER_SIZE = 20 };
 
-extern PageTable RemotePage, AssignKeyPage;
+extern PageTable RemotePage;
 
 LRESULT CALLBACK RemotePageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-LRESULT CALLBACK AssignKeyPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-
-/* The Assign Remote Key window for function of SelectedPlayer, or null. */
-HWND ShowAssignKeyWindow(int function);
 
 /* Operations on the Remote page while it is shown; nothing otherwise. */
 void ShowRemotePortSelection(int port);  /* the port combo box selects port  */

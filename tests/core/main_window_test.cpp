@@ -5,8 +5,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/main_window.h"
 #include "core/contract.h"
-#include "core/main_window.h"
 #include "ui/page.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_window.h"
-#include "core/selection.h"
+#include "app/main_window.h"
+#include "app/selection.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "decoders/device_access.h"

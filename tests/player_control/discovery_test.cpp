@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
+#include "app/selection.h"
 #include "core/contract.h"
-#include "core/main_window.h"
-#include "core/selection.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "decoders/frame_rate_state.h"
 #include "players/catalogue.h"
-#include "players/player_slots.h"
 #include "players/player_control.h"
+#include "players/player_slots.h"
 #include "support/installers.h"
 #include "support/product_window.h"
 

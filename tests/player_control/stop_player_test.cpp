@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/selection.h"
+#include "app/selection.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "players/catalogue.h"

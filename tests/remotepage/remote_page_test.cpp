@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "core/contract.h"
-#include "core/main_window.h"
 #include "core/settings.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"

@@ -2,11 +2,11 @@
 
 #include <string.h>
 
+#include "app/connections.h"
+#include "app/main_window.h"
+#include "app/selection.h"
 #include "core/app.h"
-#include "core/connections.h"
 #include "core/contract.h"
-#include "core/main_window.h"
-#include "core/selection.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "players/catalogue.h"

@@ -4,13 +4,13 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include "app/connections.h"
+#include "app/main_window.h"
+#include "app/selection.h"
 #include "core/app.h"
-#include "core/connections.h"
 #include "core/contract.h"
 #include "core/hooks.h"
-#include "core/main_window.h"
 #include "core/path_rules.h"
-#include "core/selection.h"
 #include "core/settings.h"
 #include "core/tray.h"
 #include "display/display.h"

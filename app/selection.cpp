@@ -1,8 +1,8 @@
 #include <windows.h>
 
+#include "app/main_window.h"
+#include "app/selection.h"
 #include "core/app.h"
-#include "core/main_window.h"
-#include "core/selection.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "players/catalogue.h"

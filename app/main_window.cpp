@@ -1,11 +1,11 @@
 #include <windows.h>
 
+#include "app/main_window.h"
+#include "app/selection.h"
+#include "app/shutdown.h"
 #include "core/app.h"
 #include "core/contract.h"
-#include "core/main_window.h"
-#include "core/selection.h"
 #include "core/settings.h"
-#include "core/shutdown.h"
 #include "decoders/video_pages.h"
 #include "display/display.h"
 #include "keys/key_map.h"

@@ -1,8 +1,8 @@
 #include <windows.h>
 
+#include "app/main_window.h"
+#include "app/video_tab.h"
 #include "core/app.h"
-#include "core/main_window.h"
-#include "core/video_tab.h"
 
 static HWND TabSheet(void)
 {

@@ -1,10 +1,10 @@
 /* Who answers the calls that go upwards. Each subsystem keeps a record of
  * slots for what it needs from above (a null slot does nothing); this file
  * is the only place that fills them. */
-#include "core/connections.h"
-#include "core/selection.h"
-#include "core/shutdown.h"
-#include "core/video_tab.h"
+#include "app/connections.h"
+#include "app/selection.h"
+#include "app/shutdown.h"
+#include "app/video_tab.h"
 #include "decoders/dxr2_frame_rate.h"
 #include "decoders/frame_rate_state.h"
 #include "decoders/luxsonor.h"

@@ -1,12 +1,12 @@
 /* The end of the program: everything the run opened is released once. */
 #include <windows.h>
 
+#include "app/main_window.h"
+#include "app/shutdown.h"
 #include "core/app.h"
 #include "core/hooks.h"
-#include "core/main_window.h"
 #include "core/settings.h"
 #include "core/tray.h"
-#include "core/shutdown.h"
 #include "decoders/decoder_table.h"
 #include "display/display.h"
 #include "remote/remote.h"
