@@ -13,6 +13,7 @@ command -v Xvfb >/dev/null || need+=(xvfb)
 command -v socat >/dev/null || need+=(socat)
 command -v xdotool >/dev/null || need+=(xdotool)
 command -v import >/dev/null || need+=(imagemagick)
+command -v makensis >/dev/null || need+=(nsis)
 [ -d /usr/src/googletest ] || need+=(googletest)
 dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
 if [ ${#need[@]} -gt 0 ]; then

@@ -10,11 +10,14 @@
 #ifndef MIRABEAM_HOMEPAGE
 #error "MIRABEAM_HOMEPAGE (the home page address) comes from the build settings"
 #endif
+#ifndef MIRABEAM_VERSION
+#error "MIRABEAM_VERSION comes from the project version"
+#endif
 
 static const char HomepageAddress[] = MIRABEAM_HOMEPAGE;
 
 static ControlEntry aboutRows[] = {
-    {"BUTTON", 0, 10, 10, 280, 220, "Mirabeam V1.73", WS_VISIBLE | BS_GROUPBOX, 0},
+    {"BUTTON", 0, 10, 10, 280, 220, "Mirabeam V" MIRABEAM_VERSION, WS_VISIBLE | BS_GROUPBOX, 0},
     {"STATIC", 0, 20, 188, 64, 16, "Homepage:", WS_VISIBLE, 0},
     {"HYPERLINK", 0, 84, 188, 160, 16, HomepageAddress, WS_VISIBLE, HomepageAddress},
     {"HYPERLINK", 0, 84, 204, 80, 16, "Documentation", WS_VISIBLE, 0},

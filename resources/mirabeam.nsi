@@ -1,0 +1,199 @@
+; The Mirabeam setup program and its uninstaller.
+; makensis -DVERSION=1.73 -DEXE=... -DMANUAL=... -DOUTFILE=... mirabeam.nsi
+; (resources/make_release.py passes them from the build).
+;
+; ANSI, so that it runs on Windows 95, 98 and ME as well as NT 4 and 2000.
+; Silent: setup.exe /S [/RUNATSTARTUP] [/D=C:\folder]  (/D= last, unquoted)
+;         uninstall.exe /S  (keeps MIRABEAM.INI)
+
+Unicode false
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+!ifndef VERSION | EXE | MANUAL | OUTFILE
+  !error "VERSION, EXE, MANUAL and OUTFILE come from the build"
+!endif
+
+!include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "WinMessages.nsh"
+
+!define PRODUCT "Mirabeam"
+!define PUBLISHER "Mirabeam"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Mirabeam"
+; The Program page's "Run at Windows startup": same root, key, name and value.
+!define RUN_KEY "SOFTWARE\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "Mirabeam"
+!define RUN_ARGUMENT " startup"
+; The main window's class and the tray menu's Exit command (WM_COMMAND 112),
+; which runs the program's own shutdown.
+!define MAIN_WINDOW_CLASS "Tabs"
+!define CMD_EXIT 112
+; How long a running Mirabeam gets to exit: 100 polls of 100 ms.
+!define EXIT_POLLS 100
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES\${PRODUCT}"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "Copyright (C) the Mirabeam authors"
+
+Page components
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+; Asks a running Mirabeam to exit the way its tray menu's Exit does and waits,
+; bounded, until its window is gone and $INSTDIR\mirabeam.exe is no longer in
+; use. Leaves "ok" or "running" on the stack.
+!macro CLOSE_MIRABEAM prefix
+Function ${prefix}CloseMirabeam
+  Push $0
+  Push $1
+  StrCpy $1 0
+  FindWindow $0 "${MAIN_WINDOW_CLASS}" ""
+  ${If} $0 <> 0
+    DetailPrint "Asking the running Mirabeam to exit"
+    SendMessage $0 ${WM_COMMAND} ${CMD_EXIT} 0 /TIMEOUT=2000
+  ${EndIf}
+  ${Do}
+    FindWindow $0 "${MAIN_WINDOW_CLASS}" ""
+    ${If} $0 == 0
+      StrCpy $0 "ok"
+      ; A program still starting (its start-up delay) or ending holds its file.
+      ${If} ${FileExists} "$INSTDIR\mirabeam.exe"
+        ClearErrors
+        FileOpen $0 "$INSTDIR\mirabeam.exe" a
+        ${If} ${Errors}
+          StrCpy $0 "running"
+        ${Else}
+          FileClose $0
+          StrCpy $0 "ok"
+        ${EndIf}
+      ${EndIf}
+    ${Else}
+      StrCpy $0 "running"
+    ${EndIf}
+    ${IfThen} $0 == "ok" ${|} ${ExitDo} ${|}
+    IntOp $1 $1 + 1
+    ${IfThen} $1 >= ${EXIT_POLLS} ${|} ${ExitDo} ${|}
+    Sleep 100
+  ${Loop}
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro CLOSE_MIRABEAM ""
+!insertmacro CLOSE_MIRABEAM "un."
+
+Section "Mirabeam (required)" SEC_PROGRAM
+  SectionIn RO
+  Call CloseMirabeam
+  Pop $0
+  ${If} $0 != "ok"
+    MessageBox MB_OK|MB_ICONSTOP "Mirabeam is still running and did not exit when asked.$\r$\n$\r$\nChoose Exit from its tray icon's menu and run the setup program again. Nothing has been changed." /SD IDOK
+    Abort "Mirabeam is still running: nothing has been changed."
+  ${EndIf}
+
+  ; MIRABEAM.INI is never part of the install: an older version's settings stay.
+  SetOutPath "$INSTDIR"
+  SetOverwrite on
+  File "/oname=mirabeam.exe" "${EXE}"
+  File "/oname=mirabeam.htm" "${MANUAL}"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  SetShellVarContext all
+  CreateDirectory "$SMPROGRAMS\${PRODUCT}"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Mirabeam.lnk" "$INSTDIR\mirabeam.exe" "" "$INSTDIR\mirabeam.exe" 0
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Mirabeam Manual.lnk" "$INSTDIR\mirabeam.htm"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Uninstall Mirabeam.lnk" "$INSTDIR\uninstall.exe"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\mirabeam.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  SectionGetSize ${SEC_PROGRAM} $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section /o "Start Mirabeam when Windows starts" SEC_RUN
+  ; As the Program page writes it: the short path of the program and " startup".
+  GetFullPathName /SHORT $0 "$INSTDIR\mirabeam.exe"
+  ${If} $0 == ""
+    StrCpy $0 "$INSTDIR\mirabeam.exe"
+  ${EndIf}
+  WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0${RUN_ARGUMENT}"
+SectionEnd
+
+Function .onInit
+  ; /RUNATSTARTUP picks the start-up entry, for silent installs.
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/RUNATSTARTUP" $1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${SEC_RUN} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  Call un.CloseMirabeam
+  Pop $0
+  ${If} $0 != "ok"
+    MessageBox MB_OK|MB_ICONSTOP "Mirabeam is still running and did not exit when asked.$\r$\n$\r$\nChoose Exit from its tray icon's menu and run the uninstaller again. Nothing has been removed." /SD IDOK
+    Abort "Mirabeam is still running: nothing has been removed."
+  ${EndIf}
+
+  ; The program puts back what it changed in other makers' remote software.
+  ; It gets a bounded time: it prints nothing, so nsExec's timeout bounds it.
+  ${If} ${FileExists} "$INSTDIR\mirabeam.exe"
+    DetailPrint "Restoring the settings Mirabeam changed"
+    nsExec::Exec /TIMEOUT=20000 '"$INSTDIR\mirabeam.exe" uninstall'
+    Pop $0
+  ${EndIf}
+
+  Delete "$INSTDIR\mirabeam.exe"
+  Delete "$INSTDIR\mirabeam.htm"
+  Delete "$INSTDIR\uninstall.exe"
+
+  SetShellVarContext all
+  Delete "$SMPROGRAMS\${PRODUCT}\Mirabeam.lnk"
+  Delete "$SMPROGRAMS\${PRODUCT}\Mirabeam Manual.lnk"
+  Delete "$SMPROGRAMS\${PRODUCT}\Uninstall Mirabeam.lnk"
+  RMDir "$SMPROGRAMS\${PRODUCT}"
+
+  ; Whoever wrote it, the installer or the Program page.
+  DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+
+  ; The program's own temporary files: the hook library and the manual.
+  ; A hook library that another process has not let go of yet goes at the
+  ; next start of Windows.
+  Delete "$TEMP\MIRABEAM.DLL"
+  ${If} ${FileExists} "$TEMP\MIRABEAM.DLL"
+    Delete /REBOOTOK "$TEMP\MIRABEAM.DLL"
+  ${EndIf}
+  Delete "$TEMP\MIRABEAM.HTM"
+
+  MessageBox MB_YESNO|MB_ICONQUESTION "Keep your Mirabeam settings (MIRABEAM.INI) for a later install?" /SD IDYES IDYES keep_settings
+    Delete "$INSTDIR\MIRABEAM.INI"
+  keep_settings:
+  ; Only when empty: files the user put there stay, and so do kept settings.
+  RMDir "$INSTDIR"
+
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  SetAutoClose true
+SectionEnd
