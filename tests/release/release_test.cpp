@@ -1,0 +1,662 @@
+/* The release as a Windows user gets it: the setup program installs,
+ * installs over a running older copy and uninstalls, silently and through
+ * its windows, in whichever mode (NT or Windows 98) the prefix is set to. */
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+#include "support/installers.h"
+
+namespace {
+
+const char kInstallDir[] = "C:\\Mirabeam Release Test";
+const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Mirabeam";
+const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kX10Pc[] = "Software\\X10\\RFMouse\\PC";
+enum { CMD_EXIT = 112, ID_TABSHEET = 10, MSG_GET_SELECTION = 1028, ID_RUN_AT_STARTUP = 22,
+       TAB_PROGRAM = 0, TAB_ABOUT = 4, X10_REMOTE = 3 };
+
+std::string Env(const char *name)
+{
+    const char *value = getenv(name);
+    std::string path = value ? value : "";
+    if (!path.empty() && path[0] == '/') {
+        std::string out = "Z:";
+        for (char c : path)
+            out += c == '/' ? '\\' : c;
+        return out;
+    }
+    return path;
+}
+
+std::string SetupPath() { return Env("MIRABEAM_SETUP"); }
+std::string ManualPath() { return Env("MIRABEAM_SOURCE_DIR") + "\\resources\\manual.htm"; }
+
+/* The version the release file is named by: mirabeam-<version>-setup.exe. */
+std::string VersionOfFileName()
+{
+    std::string path = SetupPath();
+    size_t start = path.rfind("mirabeam-");
+    size_t end = path.rfind("-setup.exe");
+    if (start == std::string::npos || end == std::string::npos || end <= start + 9)
+        return "";
+    return path.substr(start + 9, end - start - 9);
+}
+
+bool Windows98Mode() { return (GetVersion() & 0x80000000u) != 0; }
+
+std::string InstalledFile(const char *name) { return std::string(kInstallDir) + "\\" + name; }
+
+std::string ReadFile(const std::string &path, bool *found = 0)
+{
+    std::string out;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (found)
+        *found = f != 0;
+    if (!f)
+        return out;
+    char buf[8192];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
+    fclose(f);
+    return out;
+}
+
+bool WriteFile(const std::string &path, const std::string &content)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(content.data(), 1, content.size(), f) == content.size();
+    return fclose(f) == 0 && ok;
+}
+
+std::string TempFilePathForTest(const char *name)
+{
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    std::string path = temp;
+    if (!path.empty() && path.back() != '\\')
+        path += '\\';
+    return path + name;
+}
+
+bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != 0xFFFFFFFFu; }
+
+/* Names in a folder, sorted, without "." and "..". */
+std::vector<std::string> FolderNames(const std::string &dir)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j)
+            if (lstrcmpiA(names[j].c_str(), names[i].c_str()) < 0)
+                std::swap(names[i], names[j]);
+    return names;
+}
+
+void RemoveTree(const std::string &dir)
+{
+    for (const std::string &name : FolderNames(dir)) {
+        std::string full = dir + "\\" + name;
+        if (GetFileAttributesA(full.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveTree(full);
+        } else {
+            SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(full.c_str());
+        }
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+bool KeyExists(HKEY root, const char *key)
+{
+    HKEY handle;
+    if (RegOpenKeyExA(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+bool GetRegDword(HKEY root, const char *key, const char *name, DWORD *value)
+{
+    HKEY handle;
+    if (RegOpenKeyExA(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
+    DWORD type = 0, size = sizeof *value;
+    bool ok = RegQueryValueExA(handle, name, 0, &type, (BYTE *)value, &size) == ERROR_SUCCESS &&
+              type == REG_DWORD;
+    RegCloseKey(handle);
+    return ok;
+}
+
+void DeleteRegValue(HKEY root, const char *key, const char *name)
+{
+    HKEY handle;
+    if (RegOpenKeyExA(root, key, 0, KEY_ALL_ACCESS, &handle) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(handle, name);
+    RegCloseKey(handle);
+}
+
+std::string RunValue(bool *found)
+{
+    return GetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", found);
+}
+
+/* The Program page's Run value for a program at path: its short path and
+ * " startup". */
+std::string ProgramPageRunValue(const std::string &path)
+{
+    char short_path[MAX_PATH] = "";
+    GetShortPathNameA(path.c_str(), short_path, sizeof short_path);
+    return std::string(short_path) + " startup";
+}
+
+/* The shell's folder for all users' Start menu programs (the current
+ * user's where the system has no common one). */
+std::string StartMenuFolder()
+{
+    char path[MAX_PATH] = "";
+    if (!SHGetSpecialFolderPathA(0, path, CSIDL_COMMON_PROGRAMS, FALSE) || !*path)
+        SHGetSpecialFolderPathA(0, path, CSIDL_PROGRAMS, FALSE);
+    return std::string(path) + "\\Mirabeam";
+}
+
+/* The target of a shortcut file, "" when it cannot be read. */
+std::string ShortcutTarget(const std::string &link)
+{
+    std::string target;
+    IShellLinkA *shell_link = 0;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, 0, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                (void **)&shell_link)))
+        return target;
+    IPersistFile *file = 0;
+    if (SUCCEEDED(shell_link->QueryInterface(IID_IPersistFile, (void **)&file))) {
+        WCHAR wide[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
+        char path[MAX_PATH] = "";
+        if (SUCCEEDED(file->Load(wide, STGM_READ)) &&
+            SUCCEEDED(shell_link->GetPath(path, sizeof path, 0, SLGP_RAWPATH)))
+            target = path;
+        file->Release();
+    }
+    shell_link->Release();
+    return target;
+}
+
+/* A string of the executable's VERSIONINFO (language 0409, code page 1252). */
+std::string VersionString(const std::vector<char> &info, const char *name)
+{
+    char query[128];
+    snprintf(query, sizeof query, "\\StringFileInfo\\040904E4\\%s", name);
+    char *text = 0;
+    UINT length = 0;
+    if (!VerQueryValueA((void *)info.data(), query, (void **)&text, &length) || !text)
+        return "";
+    return std::string(text);
+}
+
+std::vector<char> VersionInfo(const std::string &path)
+{
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    std::vector<char> info(size);
+    if (!size || !GetFileVersionInfoA(path.c_str(), 0, size, info.data()))
+        info.clear();
+    return info;
+}
+
+/* A process started from a command line as given (the setup program's
+ * /D= must come last and unquoted). */
+HANDLE RunCommand(const std::string &command_line, DWORD *pid = 0)
+{
+    STARTUPINFOA si;
+    ZeroMemory(&si, sizeof si);
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    std::string writable = command_line;
+    if (!CreateProcessA(0, &writable[0], 0, 0, FALSE, 0, 0, 0, &si, &pi))
+        return 0;
+    CloseHandle(pi.hThread);
+    if (pid)
+        *pid = pi.dwProcessId;
+    return pi.hProcess;
+}
+
+/* Runs the setup program and returns its exit code (-1: not within 60 s). */
+int RunSetup(const std::string &options)
+{
+    HANDLE setup = RunCommand("\"" + SetupPath() + "\" " + options + " /D=" + kInstallDir);
+    int code = WaitExit(setup, 60000);
+    if (setup)
+        CloseHandle(setup);
+    return code;
+}
+
+/* The installed program, started as the Start menu shortcut starts it. */
+class InstalledProgram {
+public:
+    InstalledProgram() = default;
+    InstalledProgram(const InstalledProgram &) = delete;
+    InstalledProgram &operator=(const InstalledProgram &) = delete;
+    ~InstalledProgram()
+    {
+        if (!process_)
+            return;
+        if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+            HWND window = FindMainWindow(pid_);
+            if (window)
+                PostMessageA(window, WM_COMMAND, CMD_EXIT, 0);
+            if (WaitExit(process_, 5000) == -1)
+                TerminateProcess(process_, 1);
+        }
+        CloseHandle(process_);
+    }
+    /* Started and ready: its main window shown with every tab and the
+     * player list filled, taking messages. */
+    bool start()
+    {
+        process_ = StartProcess(InstalledFile("mirabeam.exe"), "", &pid_);
+        if (!process_)
+            return false;
+        return WaitFor([&] {
+            window_ = FindMainWindow(pid_);
+            HWND sheet = window_ ? GetDlgItem(window_, ID_TABSHEET) : 0;
+            HWND tabs = sheet ? FindWindowExA(sheet, 0, "SysTabControl32", 0) : 0;
+            return tabs && IsWindowVisible(window_) && GetDlgItem(sheet, 0) &&
+                   SendToProgram(tabs, TCM_GETITEMCOUNT, 0, 0) == 5 &&
+                   SendToProgram(GetDlgItem(window_, 12), CB_GETCOUNT, 0, 0) > 0;
+        }, 30000);
+    }
+    bool showTab(int index)
+    {
+        HWND sheet = GetDlgItem(window_, ID_TABSHEET);
+        HWND tabs = FindWindowExA(sheet, 0, "SysTabControl32", 0);
+        if (!tabs)
+            return false;
+        SendToProgram(tabs, TCM_SETCURFOCUS, index, 0);
+        return WaitFor([&] {
+            return SendToProgram(sheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(sheet, index);
+        });
+    }
+    HWND page() const
+    {
+        HWND sheet = GetDlgItem(window_, ID_TABSHEET);
+        return GetDlgItem(sheet, (int)SendToProgram(sheet, MSG_GET_SELECTION, 0, 0));
+    }
+    /* Ended by itself within timeout_ms. */
+    bool ended(int timeout_ms) { return WaitExit(process_, timeout_ms) != -1; }
+    int exitCode() { return WaitExit(process_, 0); }
+    DWORD pid() const { return pid_; }
+
+private:
+    HANDLE process_ = 0;
+    DWORD pid_ = 0;
+    HWND window_ = 0;
+};
+
+std::string WindowText(HWND window)
+{
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+bool Checked(HWND box) { return SendToProgram(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+/* The program's INI with the X10 remote in its "PC" mode and no decoder. */
+const char kX10Ini[] =
+    "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=0\r\n"
+    "RemoteType=3\r\nPort=1\r\nStartupDelay=4\r\n[ReleaseTest]\r\nMarker=kept\r\n";
+
+/* Settings of a user's own, and a section that the program does not know. */
+const char kCustomIni[] = "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nStartupDelay=4\r\n"
+                          "[ReleaseTest]\r\nMarker=kept\r\n";
+
+std::string X10Original(int button) { return "KEYSTROKE \"" + std::to_string(button) + "\""; }
+
+class Release : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        printf("mode: %s; setup program: %s\n", Windows98Mode() ? "Windows 98" : "NT",
+               SetupPath().c_str());
+    }
+    void SetUp() override
+    {
+        CoInitialize(0);
+        ASSERT_FALSE(VersionOfFileName().empty()) << "no release file: " << SetupPath();
+        Clean();
+    }
+    void TearDown() override
+    {
+        Clean();
+        CoUninitialize();
+    }
+    /* Nothing of an install is left for the next test or the other tests. */
+    void Clean()
+    {
+        for (HWND w; (w = FindWindowA("Tabs", 0)) != 0 && IsWindow(w);) {
+            PostMessageA(w, WM_COMMAND, CMD_EXIT, 0);
+            if (!WaitFor([&] { return !IsWindow(w); }, 5000))
+                break;
+        }
+        RemoveTree(kInstallDir);
+        RemoveTree(StartMenuFolder());
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam");
+    }
+    /* The uninstaller returns at once (it runs from a copy in the temporary
+     * folder): the entry it removes last says that it has finished. */
+    bool WaitUninstalled(int timeout_ms = 60000)
+    {
+        return WaitFor([&] { return !KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey); }, timeout_ms);
+    }
+    /* An older copy of the program in place: the release's bytes and more. */
+    std::string MakeOlderCopy()
+    {
+        std::string older = ReadFile(BuiltProgramPath()) + std::string(512, '\x5A');
+        EXPECT_TRUE(WriteFile(InstalledFile("mirabeam.exe"), older));
+        return older;
+    }
+    void ExpectInstalledFiles()
+    {
+        EXPECT_EQ(ReadFile(BuiltProgramPath()), ReadFile(InstalledFile("mirabeam.exe")))
+            << "the installed program is the build's mirabeam.exe";
+        EXPECT_EQ(ReadFile(ManualPath()), ReadFile(InstalledFile("mirabeam.htm")));
+    }
+    TestInstall install_;
+};
+
+/* The uninstaller's own windows: Uninstall on its first page, then "No" to
+ * keeping the settings. */
+struct WindowSearch {
+    const char *title_part;
+    int button;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM data)
+{
+    WindowSearch *search = (WindowSearch *)data;
+    char text[256];
+    GetClassNameA(window, text, sizeof text);
+    if (lstrcmpA(text, "#32770") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    GetWindowTextA(window, text, sizeof text);
+    HWND button = GetDlgItem(window, search->button);
+    if (strstr(text, search->title_part) && button && IsWindowEnabled(button)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindUninstallerWindow(int button)
+{
+    WindowSearch search = {"Mirabeam", button, 0};
+    EnumWindows(FindDialog, (LPARAM)&search);
+    return search.found;
+}
+
+void Press(HWND dialog, int button)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
+}
+
+/* First: a hook library that a program of another test has loaded into
+ * this process could not be planted or removed. */
+TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
+{
+    ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
+    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), "[Preferences]\r\nStartupDelay=2\r\n"));
+    /* Temporary files that a program that did not end normally left behind. */
+    std::string dll = TempFilePathForTest("MIRABEAM.DLL"), manual = TempFilePathForTest("MIRABEAM.HTM");
+    ASSERT_TRUE(WriteFile(dll, "left") && WriteFile(manual, "left"));
+
+    HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"");
+    ASSERT_TRUE(uninstaller);
+    CloseHandle(uninstaller);
+    HWND confirm = 0;
+    ASSERT_TRUE(WaitFor([&] { return (confirm = FindUninstallerWindow(IDOK)) != 0; }, 30000))
+        << "the uninstaller's first page";
+    Press(confirm, IDOK);
+    HWND question = 0;
+    ASSERT_TRUE(WaitFor([&] { return (question = FindUninstallerWindow(IDNO)) != 0; }, 30000))
+        << "the question whether to keep the settings";
+    Press(question, IDNO);
+    ASSERT_TRUE(WaitUninstalled());
+
+    EXPECT_FALSE(Exists(kInstallDir)) << "the folder held nothing else";
+    EXPECT_FALSE(Exists(StartMenuFolder()));
+    EXPECT_FALSE(Exists(dll));
+    EXPECT_FALSE(Exists(manual));
+    bool found = true;
+    RunValue(&found);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(WaitFor([] { return FindUninstallerWindow(IDOK) == 0 && FindUninstallerWindow(IDNO) == 0; }))
+        << "the uninstaller closed its window";
+}
+
+TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
+{
+    ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
+
+    EXPECT_EQ((std::vector<std::string>{"mirabeam.exe", "mirabeam.htm", "uninstall.exe"}),
+              FolderNames(kInstallDir));
+    ExpectInstalledFiles();
+
+    std::string menu = StartMenuFolder();
+    EXPECT_EQ((std::vector<std::string>{"Mirabeam Manual.lnk", "Mirabeam.lnk",
+                                        "Uninstall Mirabeam.lnk"}),
+              FolderNames(menu)) << menu;
+    EXPECT_EQ(InstalledFile("mirabeam.exe"), ShortcutTarget(menu + "\\Mirabeam.lnk"));
+    EXPECT_EQ(InstalledFile("mirabeam.htm"), ShortcutTarget(menu + "\\Mirabeam Manual.lnk"));
+    EXPECT_EQ(InstalledFile("uninstall.exe"), ShortcutTarget(menu + "\\Uninstall Mirabeam.lnk"));
+
+    const std::string version = VersionOfFileName();
+    struct {
+        const char *name;
+        std::string value;
+    } entry[] = {
+        {"DisplayName", "Mirabeam " + version},
+        {"DisplayVersion", version},
+        {"Publisher", "Mirabeam"},
+        {"UninstallString", "\"" + InstalledFile("uninstall.exe") + "\""},
+        {"DisplayIcon", InstalledFile("mirabeam.exe") + ",0"},
+    };
+    for (const auto &row : entry)
+        EXPECT_EQ(row.value, GetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, row.name)) << row.name;
+    DWORD size_kb = 0;
+    ASSERT_TRUE(GetRegDword(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize", &size_kb));
+    DWORD files_kb = (DWORD)(ReadFile(InstalledFile("mirabeam.exe")).size() +
+                             ReadFile(InstalledFile("mirabeam.htm")).size()) / 1024;
+    EXPECT_GE(size_kb, files_kb);
+    EXPECT_LE(size_kb, files_kb + 4 + (DWORD)ReadFile(InstalledFile("uninstall.exe")).size() / 1024);
+
+    bool found = false;
+    std::string run = RunValue(&found);
+    ASSERT_TRUE(found) << "the start-up entry was chosen";
+    EXPECT_EQ(ProgramPageRunValue(InstalledFile("mirabeam.exe")), run);
+
+    /* The installed program starts, shows its window and sees the entry. */
+    InstalledProgram program;
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.showTab(TAB_PROGRAM));
+    HWND box = GetDlgItem(program.page(), ID_RUN_AT_STARTUP);
+    EXPECT_TRUE(Checked(box)) << "the Program page shows the installer's entry ticked";
+    /* Unticked and ticked again, the page writes exactly what the installer wrote. */
+    SendToProgram(box, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { bool f = true; RunValue(&f); return !f; }));
+    SendToProgram(box, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { bool f = false; RunValue(&f); return f; }));
+    EXPECT_EQ(run, RunValue(&found));
+
+    ASSERT_TRUE(program.showTab(TAB_ABOUT));
+    EXPECT_EQ("Mirabeam V" + version, WindowText(GetDlgItem(program.page(), 0)))
+        << "the About page's version is the release's";
+}
+
+TEST_F(Release, ExecutableVersionInfoHasTheVersionOfTheFileNames)
+{
+    ASSERT_EQ(0, RunSetup("/S"));
+    const std::string version = VersionOfFileName();
+    std::vector<char> info = VersionInfo(InstalledFile("mirabeam.exe"));
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(version, VersionString(info, "FileVersion"));
+    EXPECT_EQ(version, VersionString(info, "ProductVersion"));
+    EXPECT_EQ("Mirabeam", VersionString(info, "ProductName"));
+    EXPECT_EQ("mirabeam.exe", VersionString(info, "OriginalFilename"));
+    EXPECT_NE("", VersionString(info, "FileDescription"));
+    EXPECT_NE("", VersionString(info, "LegalCopyright"));
+
+    VS_FIXEDFILEINFO *fixed = 0;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", (void **)&fixed, &length) && fixed);
+    unsigned major = 0, minor = 0;
+    ASSERT_EQ(2, sscanf(version.c_str(), "%u.%u", &major, &minor));
+    EXPECT_EQ((major << 16) | minor, fixed->dwFileVersionMS);
+    EXPECT_EQ((major << 16) | minor, fixed->dwProductVersionMS);
+    /* The setup program says which version it installs. */
+    std::vector<char> setup = VersionInfo(SetupPath());
+    ASSERT_FALSE(setup.empty());
+    EXPECT_EQ(version, VersionString(setup, "ProductVersion"));
+}
+
+TEST_F(Release, InstallOverARunningOlderCopyKeepsTheSettingsAndAsksItToExit)
+{
+    ASSERT_EQ(0, RunSetup("/S"));
+    MakeOlderCopy();
+    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), kCustomIni));
+    InstalledProgram older;
+    ASSERT_TRUE(older.start());
+
+    DWORD start = GetTickCount();
+    EXPECT_EQ(0, RunSetup("/S"));
+    printf("setup over the running program took %lu ms\n", GetTickCount() - start);
+    ASSERT_TRUE(older.ended(1000)) << "the running program was asked to exit and did";
+    EXPECT_EQ(0, older.exitCode());
+    ExpectInstalledFiles();
+
+    std::string ini = ReadFile(InstalledFile("MIRABEAM.INI"));
+    EXPECT_NE(std::string::npos, ini.find("Marker=kept")) << ini;
+    EXPECT_NE(std::string::npos, ini.find("StartupDelay=4")) << ini;
+    /* Its own Exit saved every setting, which the customised file lacked. */
+    EXPECT_NE(std::string::npos, ini.find("SplashScreen=")) << ini;
+}
+
+/* A main window that does not go when asked: the setup program waits a
+ * bounded time, says so and replaces nothing. */
+LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_COMMAND) {
+        SetPropA(window, "asked", (HANDLE)(UINT_PTR)LOWORD(w));
+        return 0;
+    }
+    return DefWindowProcA(window, message, w, l);
+}
+
+TEST_F(Release, ProgramThatDoesNotExitLeavesTheOlderInstallAsItWas)
+{
+    ASSERT_EQ(0, RunSetup("/S"));
+    std::string older = MakeOlderCopy();
+
+    WNDCLASSA wc;
+    ZeroMemory(&wc, sizeof wc);
+    wc.lpfnWndProc = StubbornProc;
+    wc.hInstance = GetModuleHandleA(0);
+    wc.lpszClassName = "Tabs";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND stubborn = CreateWindowA("Tabs", "Mirabeam", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0,
+                                  wc.hInstance, 0);
+    ASSERT_TRUE(stubborn);
+
+    DWORD start = GetTickCount();
+    int code = RunSetup("/S");
+    DWORD took = GetTickCount() - start;
+    printf("setup gave up after %lu ms\n", took);
+    EXPECT_NE(0, code) << "the setup program reports that it did not install";
+    EXPECT_EQ(CMD_EXIT, (int)(UINT_PTR)GetPropA(stubborn, "asked"))
+        << "asked as the tray menu's Exit asks";
+    EXPECT_GE(took, 5000u) << "it waited for the program before it gave up";
+    EXPECT_TRUE(older == ReadFile(InstalledFile("mirabeam.exe"))) << "the older program is untouched";
+    RemovePropA(stubborn, "asked");
+    DestroyWindow(stubborn);
+    UnregisterClassA("Tabs", wc.hInstance);
+}
+
+TEST_F(Release, SilentUninstallEndsTheProgramRestoresX10AndKeepsSettingsAndUserFiles)
+{
+    install_.createKey(HKEY_CURRENT_USER, "Software\\X10\\RFMouse\\Settings");
+    for (int i = 0; i < 40; ++i)
+        install_.setString(HKEY_CURRENT_USER, kX10Pc, std::to_string(i).c_str(), X10Original(i));
+    ScratchDir logs;
+    HANDLE x10 = StartProcess(SupportDir() + "\\x10_standin.exe", "\"" + logs.file("x10.log") + "\"");
+    ASSERT_TRUE(x10);
+    struct EndStandIn {
+        HANDLE process;
+        ~EndStandIn()
+        {
+            HWND w = FindWindowA("X10TRAY", 0);
+            if (w)
+                PostMessageA(w, WM_CLOSE, 0, 0);
+            if (WaitExit(process, 5000) == -1)
+                TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+    } end_stand_in{x10};
+    ASSERT_TRUE(WaitFor([] { return FindWindowA("X10TRAY", 0) != 0; }));
+
+    ASSERT_EQ(0, RunSetup("/S"));
+    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), kX10Ini));
+    ASSERT_TRUE(WriteFile(InstalledFile("my remote notes.txt"), "mine"));
+    InstalledProgram program;
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([] { return X10Original(37) != GetRegString(HKEY_CURRENT_USER, kX10Pc, "37"); }))
+        << "the running program has set up the X10 software";
+    /* The Program page writes the start-up entry this time. */
+    ASSERT_TRUE(program.showTab(TAB_PROGRAM));
+    SendToProgram(GetDlgItem(program.page(), ID_RUN_AT_STARTUP), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { bool f = false; RunValue(&f); return f; }));
+
+    HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\" /S");
+    ASSERT_TRUE(uninstaller);
+    CloseHandle(uninstaller);
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(WaitUninstalled());
+    printf("silent uninstall took %lu ms\n", GetTickCount() - start);
+
+    EXPECT_TRUE(program.ended(1000)) << "the program was asked to exit and did";
+    EXPECT_EQ(0, program.exitCode());
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(X10Original(i), GetRegString(HKEY_CURRENT_USER, kX10Pc, std::to_string(i).c_str()))
+            << "X10 button " << i;
+    EXPECT_EQ((std::vector<std::string>{"MIRABEAM.INI", "my remote notes.txt"}),
+              FolderNames(kInstallDir));
+    EXPECT_NE(std::string::npos, ReadFile(InstalledFile("MIRABEAM.INI")).find("Marker=kept"));
+    EXPECT_FALSE(Exists(StartMenuFolder()));
+    bool found = true;
+    RunValue(&found);
+    EXPECT_FALSE(found) << "the Program page's start-up entry is gone too";
+}
+
+}  // namespace
