@@ -338,8 +338,9 @@ class Release : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        printf("mode: %s; setup program: %s\n", Windows98Mode() ? "Windows 98" : "NT",
-               SetupPath().c_str());
+        DWORD version = GetVersion();
+        printf("mode: %s %lu.%lu; setup program: %s\n", Windows98Mode() ? "Windows 9x" : "NT",
+               version & 0xFF, (version >> 8) & 0xFF, SetupPath().c_str());
     }
     void SetUp() override
     {
