@@ -188,9 +188,11 @@ Section "Uninstall"
   ${EndIf}
   Delete "$TEMP\MIRABEAM.HTM"
 
-  MessageBox MB_YESNO|MB_ICONQUESTION "Keep your Mirabeam settings (MIRABEAM.INI) for a later install?" /SD IDYES IDYES keep_settings
-    Delete "$INSTDIR\MIRABEAM.INI"
-  keep_settings:
+  ${If} ${FileExists} "$INSTDIR\MIRABEAM.INI"
+    MessageBox MB_YESNO|MB_ICONQUESTION "Keep your Mirabeam settings (MIRABEAM.INI) for a later install?" /SD IDYES IDYES keep_settings
+      Delete "$INSTDIR\MIRABEAM.INI"
+    keep_settings:
+  ${EndIf}
   ; Only when empty: files the user put there stay, and so do kept settings.
   RMDir "$INSTDIR"
 

@@ -80,16 +80,6 @@ bool WriteFile(const std::string &path, const std::string &content)
     return fclose(f) == 0 && ok;
 }
 
-std::string TempFilePathForTest(const char *name)
-{
-    char temp[MAX_PATH] = "";
-    GetTempPathA(sizeof temp, temp);
-    std::string path = temp;
-    if (!path.empty() && path.back() != '\\')
-        path += '\\';
-    return path + name;
-}
-
 bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != 0xFFFFFFFFu; }
 
 /* Names in a folder, sorted, without "." and "..". */
@@ -424,17 +414,43 @@ void Press(HWND dialog, int button)
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
 }
 
-/* First: a hook library that a program of another test has loaded into
- * this process could not be planted or removed. */
+/* The temporary folder of a process started here, for as long as it lives:
+ * a fresh one, since a hook library in the shared one may still be mapped
+ * by processes of other tests, and then neither planted nor removed. */
+class OwnTempFolder {
+public:
+    OwnTempFolder()
+    {
+        GetEnvironmentVariableA("TEMP", temp_, sizeof temp_);
+        GetEnvironmentVariableA("TMP", tmp_, sizeof tmp_);
+        SetEnvironmentVariableA("TEMP", dir_.path().c_str());
+        SetEnvironmentVariableA("TMP", dir_.path().c_str());
+    }
+    ~OwnTempFolder() { restore(); }
+    void restore()
+    {
+        SetEnvironmentVariableA("TEMP", temp_);
+        SetEnvironmentVariableA("TMP", tmp_);
+    }
+    std::string file(const char *name) const { return dir_.file(name); }
+
+private:
+    ScratchDir dir_;
+    char temp_[MAX_PATH] = "";
+    char tmp_[MAX_PATH] = "";
+};
+
 TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
 {
     ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
     ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), "[Preferences]\r\nStartupDelay=2\r\n"));
     /* Temporary files that a program that did not end normally left behind. */
-    std::string dll = TempFilePathForTest("MIRABEAM.DLL"), manual = TempFilePathForTest("MIRABEAM.HTM");
+    OwnTempFolder temp;
+    std::string dll = temp.file("MIRABEAM.DLL"), manual = temp.file("MIRABEAM.HTM");
     ASSERT_TRUE(WriteFile(dll, "left") && WriteFile(manual, "left"));
 
     HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"");
+    temp.restore();
     ASSERT_TRUE(uninstaller);
     CloseHandle(uninstaller);
     HWND confirm = 0;
