@@ -12,9 +12,7 @@ enum {
     WRITER_ABANDONED = 3  /* the stop gave up waiting: the thread cleans up   */
 };
 
-/* Zero reads in a row after which the port is no longer read (a device
- * whose reads return at once with nothing). */
-enum { EMPTY_READS_TO_GIVE_UP = 3, WRITER_COUNT = 2 };
+enum { WRITER_COUNT = 2 };
 
 /* One writer thread's record. Static, so that it outlives a thread that a
  * stop had to leave behind. */
@@ -34,7 +32,7 @@ struct SerialWriter {
     HANDLE port;
     HANDLE write_event, read_event;
     OVERLAPPED write_overlapped, read_overlapped;
-    int write_pending, read_pending, empty_reads;
+    int write_pending, read_pending;
     unsigned char read_buffer[16];
     volatile LONG state;
 };
@@ -109,7 +107,10 @@ static void DropPort(SerialWriter *w)
     w->batch.count = 0;
 }
 
-/* 0 when the read could not be started. */
+/* A read is kept pending on the port, so that a port that goes away is
+ * noticed while nothing is written. Without time-outs a read ends only with
+ * bytes (the keys of a module with a keypad, not used) or with the port: a
+ * read that fails or ends empty means the port is gone. 0 then. */
 static int StartRead(SerialWriter *w)
 {
     for (;;) {
@@ -119,9 +120,8 @@ static int StartRead(SerialWriter *w)
         DWORD count = 0;
         if (!ReadFile(w->port, w->read_buffer, sizeof w->read_buffer, &count, &w->read_overlapped))
             break;
-        /* Keys of a module with a keypad: not used. */
-        if (count == 0 && ++w->empty_reads >= EMPTY_READS_TO_GIVE_UP)
-            return 1;
+        if (count == 0)
+            return 0;
     }
     if (GetLastError() != ERROR_IO_PENDING)
         return 0;
@@ -129,17 +129,12 @@ static int StartRead(SerialWriter *w)
     return 1;
 }
 
-/* The read ended: 0 when the port is gone. */
 static int ReadEnded(SerialWriter *w)
 {
     w->read_pending = 0;
     DWORD count = 0;
-    if (!GetOverlappedResult(w->port, &w->read_overlapped, &count, FALSE))
+    if (!GetOverlappedResult(w->port, &w->read_overlapped, &count, FALSE) || count == 0)
         return 0;
-    if (count == 0 && ++w->empty_reads >= EMPTY_READS_TO_GIVE_UP)
-        return 1;
-    if (count)
-        w->empty_reads = 0;
     return StartRead(w);
 }
 
@@ -197,7 +192,6 @@ static void TakeLatest(SerialWriter *w)
 static int StartModule(SerialWriter *w)
 {
     w->batch.count = 0;
-    w->empty_reads = 0;
     LcdTextStart(&w->model, &ModuleOps, &w->batch);
     return StartRead(w);
 }
@@ -318,7 +312,7 @@ int SerialDisplayStart(int com, unsigned baud, const LcdText *text)
     w->batch.count = w->batch.dropped = 0;
     w->port = 0;
     w->write_event = w->read_event = 0;
-    w->write_pending = w->read_pending = w->empty_reads = 0;
+    w->write_pending = w->read_pending = 0;
     w->stop_event = CreateEventA(0, TRUE, FALSE, 0);
     w->wake_event = CreateEventA(0, FALSE, FALSE, 0);
     if (!w->stop_event || !w->wake_event) {
