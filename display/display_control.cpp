@@ -95,6 +95,7 @@ void DisplayStop(void)
     }
     runningPort = 0;
     Lcd.port = 0;
+    Lcd.clock = 0;
     Lcd.hand_over = 0;
     if (pollTimer) {
         KillTimer(0, pollTimer);
