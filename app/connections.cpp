@@ -5,15 +5,32 @@
 #include "app/selection.h"
 #include "app/shutdown.h"
 #include "app/video_tab.h"
+#include "core/settings.h"
 #include "decoders/dxr2_frame_rate.h"
 #include "decoders/frame_rate_state.h"
 #include "decoders/luxsonor.h"
 #include "decoders/video_pages.h"
 #include "decoders/video_slots.h"
+#include "display/display_slots.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "players/player_slots.h"
 #include "remote/remote_slots.h"
+#include "remote/remote_table.h"
+
+#include <stdio.h>
+#include <string.h>
+
+/* The selected remote's name when it is read from COM<com>. */
+static const char *RemoteOnComPort(int com)
+{
+    const RemoteEntry *row = RemoteRow(RemoteType);
+    if (!row || !row->baud_rate || Port < 1 || Port > RemotePortCount(row->ports))
+        return 0;
+    char name[8];
+    snprintf(name, sizeof name, "COM%d", com);
+    return strcmp(row->ports[Port - 1], name) == 0 ? row->name : 0;
+}
 
 void ConnectSubsystems(void)
 {
@@ -34,4 +51,6 @@ void ConnectSubsystems(void)
     RemoteHooks.key_sink = DispatchKey;
     RemoteHooks.code_in_use = KeyCodeInUse;
     RemoteHooks.show_port = ShowRemotePortSelection;
+
+    DisplayHooks.com_port_user = RemoteOnComPort;
 }

@@ -9,6 +9,7 @@ int TVSystem, DiscSystem, IRE75, RemoteType, KeyboardEnable, StartMinimized,
     Port, AutoRefresh = 1, SplashScreen, StartupDelay, StartupPlayer,
     RestartPlayer = 1, DetectDecoder = 1, DetectPlayer = 1, PrefDecoder,
     PrefPlayer, DisplayPort, DisplayWidth, DisplayLines;
+int DisplayBaud = 19200;
 int RgbValue;
 int RgbPresent;
 
@@ -34,6 +35,7 @@ const SettingRow SettingsTable[] = {
     {"DisplayPort", 0, &DisplayPort},
     {"DisplayWidth", 0, &DisplayWidth},
     {"DisplayLines", 0, &DisplayLines},
+    {"DisplayBaud", 19200, &DisplayBaud},
 };
 const int SETTINGS_COUNT = sizeof SettingsTable / sizeof SettingsTable[0];
 

@@ -10,6 +10,8 @@ extern int TVSystem, DiscSystem, IRE75, RemoteType, KeyboardEnable,
     StartMinimized, Port, AutoRefresh, SplashScreen, StartupDelay,
     StartupPlayer, RestartPlayer, DetectDecoder, DetectPlayer, PrefDecoder,
     PrefPlayer, DisplayPort, DisplayWidth, DisplayLines;
+/* Baud rate of a serial display module (DisplayPort 4..7). */
+extern int DisplayBaud;
 
 /* Optional key "RGB": kept only when it was in the file. */
 extern int RgbValue;

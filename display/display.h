@@ -8,11 +8,22 @@
 #include "display/status_item.h"
 #include "ui/page.h"
 
-/* Starts the LCD on the port of DisplayPort (nothing when it is 0 or the
- * port cannot be reached) with the geometry of DisplayWidth and DisplayLines,
- * and the 500 ms status poll. */
+/* DisplayPort: 0 disabled, 1..3 LPT1..LPT3 (the HD44780), 4..7 COM1..COM4
+ * (a serial module). */
+enum { DISPLAY_PORT_COM1 = 4, DISPLAY_PORT_COM4 = 7 };
+inline int IsSerialDisplayPort(int display_port)
+{
+    return display_port >= DISPLAY_PORT_COM1 && display_port <= DISPLAY_PORT_COM4;
+}
+/* For a COM entry: the name of the remote that uses that port, else null. */
+const char *DisplayComPortUser(int display_port);
+
+/* Starts the display on the port of DisplayPort (nothing when it is 0, the
+ * port cannot be reached or the remote uses it) with the geometry of
+ * DisplayWidth and DisplayLines, and the 500 ms status poll. */
 void DisplayStart(void);
-/* Switches the display off (while DisplayPort is not 0) and stops the poll. */
+/* Clears and switches off the display that runs, whatever DisplayPort says
+ * by now, and stops the poll. */
 void DisplayStop(void);
 /* Callback of the poll timer: reads DVD Station's panel or asks WinAmp. */
 void CALLBACK PollPlayerStatus(HWND window, UINT message, UINT_PTR id, DWORD time);
@@ -28,6 +39,8 @@ enum {
     ID_DISPLAY_PORT = 401,
     ID_DISPLAY_WIDTH = 402,
     ID_DISPLAY_LINES = 403,
+    ID_DISPLAY_BAUD = 404,
+    ID_DISPLAY_BAUD_LABEL = 405,
     STATION_DIGITS_ID = 152,
     DISPLAY_POLL_MS = 500,
     WINAMP_QUERY_TIMEOUT_MS = 1000

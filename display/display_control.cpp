@@ -3,10 +3,18 @@
 
 #include "core/settings.h"
 #include "display/display.h"
+#include "display/display_slots.h"
 #include "display/lcd.h"
+#include "display/module_commands.h"
 #include "display/port_access.h"
+#include "display/serial_display.h"
+
+DisplaySlots DisplayHooks;
 
 static UINT_PTR pollTimer;
+/* DisplayPort of the display that runs, 0 while none does: the stop
+ * switches off what was started, whatever the setting says by then. */
+static int runningPort;
 
 static void SleepMs(unsigned ms)
 {
@@ -31,28 +39,64 @@ static unsigned long Microseconds(void)
 
 static const LcdClock windowsClock = {SleepMs, Microseconds};
 
-void DisplayStart(void)
+const char *DisplayComPortUser(int display_port)
 {
-    if (DisplayPort == 0)
-        return;
+    if (!IsSerialDisplayPort(display_port) || !DisplayHooks.com_port_user)
+        return 0;
+    return DisplayHooks.com_port_user(display_port - DISPLAY_PORT_COM1 + 1);
+}
+
+static int StartParallel(void)
+{
     unsigned base = LcdPortBaseFor(DisplayPort);
     const PortApi *port = DisplayPortAccess();
     if (!base || !port)
-        return;
+        return 0;
     Lcd.port = port;
     Lcd.clock = &windowsClock;
     Lcd.port_base = base;
-    LcdSetGeometry(DisplayWidth, DisplayLines);
     LcdInit();
     LcdLoadGlyphs(LcdGlyphs, LCD_GLYPH_COUNT);
     LcdClear();
+    return 1;
+}
+
+/* A port that the selected remote reads is left to it. */
+static int StartSerial(void)
+{
+    if (DisplayComPortUser(DisplayPort))
+        return 0;
+    LcdTextBlank(&Lcd.text);
+    if (!SerialDisplayStart(DisplayPort - DISPLAY_PORT_COM1 + 1, ModuleBaudRate(DisplayBaud),
+                            &Lcd.text))
+        return 0;
+    Lcd.hand_over = SerialDisplayHandOver;
+    return 1;
+}
+
+void DisplayStart(void)
+{
+    if (DisplayPort == 0 || runningPort)
+        return;
+    LcdSetGeometry(DisplayWidth, DisplayLines);
+    if (!(IsSerialDisplayPort(DisplayPort) ? StartSerial() : StartParallel()))
+        return;
+    runningPort = DisplayPort;
     pollTimer = SetTimer(0, 0, DISPLAY_POLL_MS, PollPlayerStatus);
 }
 
 void DisplayStop(void)
 {
-    if (DisplayPort != 0 && Lcd.port)
+    if (IsSerialDisplayPort(runningPort)) {
+        SerialDisplayStop();
+    } else if (runningPort && Lcd.port) {
+        LcdClear();
         LcdOff();
+    }
+    runningPort = 0;
+    Lcd.port = 0;
+    Lcd.clock = 0;
+    Lcd.hand_over = 0;
     if (pollTimer) {
         KillTimer(0, pollTimer);
         pollTimer = 0;

@@ -1,12 +1,16 @@
-/* The Display tab: port and geometry of the LCD; a change restarts it. */
+/* The Display tab: port and geometry of the LCD, and the baud rate of a
+ * serial module (shown for the COM entries); a change restarts it. */
 #include <windows.h>
 
 #include "core/app.h"
 #include "core/settings.h"
 #include "display/display.h"
+#include "display/module_commands.h"
 #include "display/port_access.h"
 
-static const char *portItems[] = {"Disabled", "LPT1 (0x378)", "LPT2 (0x278)", "LPT3 (0x3BC)", 0};
+static const char *portItems[] = {"Disabled", "LPT1 (0x378)", "LPT2 (0x278)", "LPT3 (0x3BC)",
+                                  "COM1", "COM2", "COM3", "COM4", 0};
+static const char *baudItems[] = {"9600", "19200", "38400", "57600", "115200", 0};
 static const char *widthItems[] = {"16", "20", "24", 0};
 static const char *lineItems[] = {"1", "2", "4", 0};
 
@@ -18,7 +22,7 @@ static ControlEntry displayRows[] = {
     {"STATIC", 0, 208, 30, 32, 16, "Lines", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_LINES, 240, 26, 40, 144, 0, 0x10200003, lineItems},
     {"BUTTON", 0, 10, 70, 280, 160, "Info", 0x10000007, 0},
-    {"STATIC", 0, 20, 90, 260, 130,
+    {"STATIC", 0, 20, 90, 260, 104,
      "Preliminary support for HD44780 based LCD displays, connected to the parallel port.\n\n"
      "- Only works with Windows 95 and 98.\n"
      "- Support for the following players:\n"
@@ -27,6 +31,9 @@ static ControlEntry displayRows[] = {
      "  - DVD Station (playmode, title, chapter and time)\n"
      "  - WinAmp (playmode, chapter and time)",
      0x10000000, 0},
+    /* Shown while a COM entry is chosen. */
+    {"STATIC", ID_DISPLAY_BAUD_LABEL, 20, 202, 64, 16, "Baud rate", 0x00000000, 0},
+    {"COMBOBOX", ID_DISPLAY_BAUD, 88, 198, 72, 144, 0, 0x00200003, baudItems},
 };
 
 PageTable DisplayPage = {sizeof displayRows / sizeof displayRows[0], DisplayPageProc, displayRows};
@@ -40,23 +47,62 @@ static const struct {
     {ID_DISPLAY_LINES, &DisplayLines},
 };
 
-static LRESULT OnCommand(WPARAM wparam, LPARAM lparam)
+static void ShowBaudRate(HWND page, int display_port)
 {
+    int show = IsSerialDisplayPort(display_port) ? SW_SHOW : SW_HIDE;
+    ShowWindow(GetDlgItem(page, ID_DISPLAY_BAUD_LABEL), show);
+    ShowWindow(GetDlgItem(page, ID_DISPLAY_BAUD), show);
+}
+
+static void RestartDisplay(void)
+{
+    DisplayStop();
+    DisplayStart();
+}
+
+/* A COM port that the remote reads is refused: the port stays as it was. */
+static int RefusePort(HWND combo, int selection)
+{
+    const char *remote = DisplayComPortUser(selection);
+    if (!remote)
+        return 0;
+    SendMessageA(combo, CB_SETCURSEL, (WPARAM)DisplayPort, 0);
+    ErrorBox("%s is used by the remote control (%s).\n"
+             "Choose another port for the display, or another port for the remote "
+             "on the Remote page first.",
+             portItems[selection], remote);
+    return 1;
+}
+
+static LRESULT OnCommand(HWND page, WPARAM wparam, LPARAM lparam)
+{
+    if (LOWORD(wparam) == ID_DISPLAY_BAUD) {
+        int row = (int)SendMessageA((HWND)lparam, CB_GETCURSEL, 0, 0);
+        if (row < 0 || row >= MODULE_BAUD_RATE_COUNT)
+            return 0;
+        DisplayBaud = (int)ModuleBaudRates[row];
+        RestartDisplay();
+        return 0;
+    }
     for (const auto &row : displaySettings) {
         if (LOWORD(wparam) != row.id)
             continue;
         int selection = (int)SendMessageA((HWND)lparam, CB_GETCURSEL, 0, 0);
         if (selection == CB_ERR)
             return 0;
+        if (row.id == ID_DISPLAY_PORT) {
+            if (selection != DisplayPort && RefusePort((HWND)lparam, selection))
+                return 0;
+            ShowBaudRate(page, selection);
+        }
         *row.setting = selection;
         if (row.id == ID_DISPLAY_PORT && HIWORD(wparam) == CBN_SELCHANGE && selection != 0 &&
-            !DisplayPortAccess())
+            !IsSerialDisplayPort(selection) && !DisplayPortAccess())
             ErrorBox("The parallel port cannot be reached: %s is missing.\n"
                      "On Windows NT and 2000 the LCD needs this port driver library "
                      "beside Mirabeam.",
                      PORT_LIBRARY_NAME);
-        DisplayStop();
-        DisplayStart();
+        RestartDisplay();
         return 0;
     }
     return 0;
@@ -68,9 +114,11 @@ LRESULT CALLBACK DisplayPageProc(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_CREATE:
         for (const auto &row : displaySettings)
             SendDlgItemMessageA(window, row.id, CB_SETCURSEL, (WPARAM)*row.setting, 0);
+        SendDlgItemMessageA(window, ID_DISPLAY_BAUD, CB_SETCURSEL, (WPARAM)ModuleBaudRow(DisplayBaud), 0);
+        ShowBaudRate(window, DisplayPort);
         return 0;
     case WM_COMMAND:
-        return OnCommand(wparam, lparam);
+        return OnCommand(window, wparam, lparam);
     }
     return DefaultPageProc(window, message, wparam, lparam);
 }

@@ -5,16 +5,9 @@
 #include "display/lcd.h"
 #include "display/lcd_wiring.h"
 
-LcdDisplay Lcd = {0, 0, 0x378, 0, 0, 16, 1, 0, {}, {}};
-
-const unsigned char LcdGlyphs[2 * LCD_GLYPH_ROWS] = {
-    0x10, 0x18, 0x1C, 0x1E, 0x1C, 0x18, 0x10, 0x00,  /* play: triangle pointing right */
-    0x00, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x00, 0x00,  /* pause: two vertical bars     */
-};
+LcdDisplay Lcd = {0, 0, 0x378, 0, {0, 0, 16, 1, {}, {}}, 0};
 
 static const unsigned portBases[] = {0x378, 0x278, 0x3BC};
-static const int widths[] = {16, 20, 24};
-static const int lineCounts[] = {1, 2, 4};
 
 unsigned LcdPortBaseFor(int display_port)
 {
@@ -23,10 +16,7 @@ unsigned LcdPortBaseFor(int display_port)
 
 void LcdSetGeometry(int width_index, int lines_index)
 {
-    Lcd.width_index = width_index >= 0 && width_index <= 2 ? width_index : 0;
-    Lcd.lines_index = lines_index >= 0 && lines_index <= 2 ? lines_index : 0;
-    Lcd.width = widths[Lcd.width_index];
-    Lcd.lines = lineCounts[Lcd.lines_index];
+    LcdTextSetGeometry(&Lcd.text, width_index, lines_index);
 }
 
 static void PortWrite(unsigned offset, unsigned value)
@@ -129,20 +119,24 @@ void LcdInit(void)
     Lcd.busy_flag_mode = LcdReadStatus() == probe_address + 1;
 }
 
+static void LoadGlyph(int k, const unsigned char *rows)
+{
+    for (int row = 0; row < LCD_GLYPH_ROWS; ++row) {
+        LcdWriteCommand((unsigned char)(LCD_SET_CGRAM + LCD_GLYPH_ROWS * k + row));
+        LcdWriteData(rows[row]);
+    }
+}
+
 void LcdLoadGlyphs(const unsigned char *bitmaps, int count)
 {
     for (int k = 0; k < count && k < 8; ++k)
-        for (int row = 0; row < LCD_GLYPH_ROWS; ++row) {
-            LcdWriteCommand((unsigned char)(LCD_SET_CGRAM + LCD_GLYPH_ROWS * k + row));
-            LcdWriteData(bitmaps[LCD_GLYPH_ROWS * k + row]);
-        }
+        LoadGlyph(k, bitmaps + LCD_GLYPH_ROWS * k);
 }
 
 void LcdClear(void)
 {
     LcdWriteCommand(LCD_CLEAR);
-    memset(Lcd.wanted_text, ' ', sizeof Lcd.wanted_text);
-    memset(Lcd.shown_text, ' ', sizeof Lcd.shown_text);
+    LcdTextBlank(&Lcd.text);
 }
 
 void LcdSetCursor(int line, int column)
@@ -151,7 +145,7 @@ void LcdSetCursor(int line, int column)
     if (line & 1)
         address += LCD_SECOND_LINE;
     if (line & 2)
-        address += Lcd.width;
+        address += Lcd.text.width;
     LcdWriteCommand((unsigned char)(LCD_SET_DDRAM + (address & 0x7F)));
 }
 
@@ -166,27 +160,46 @@ void LcdPrint(int line, int column, const char *format, ...)
         return;
     if (length >= (int)sizeof text)
         length = (int)sizeof text - 1;
-    for (int i = 0; i < length && text[i] && column + i < Lcd.width; ++i)
-        Lcd.wanted_text[line][column + i] = text[i];
+    int count = 0;
+    while (count < length && text[count])
+        ++count;
+    LcdTextPut(&Lcd.text, line, column, text, count);
 }
+
+static void Hd44780Put(void *, int line, int column, const char *text, int count)
+{
+    LcdSetCursor(line, column);
+    for (int i = 0; i < count; ++i)
+        LcdWriteData((unsigned char)text[i]);
+}
+
+static void Hd44780DefineGlyph(void *, int index, const unsigned char *rows)
+{
+    if (index >= 0 && index < 8)
+        LoadGlyph(index, rows);
+}
+
+static void Hd44780Clear(void *)
+{
+    LcdWriteCommand(LCD_CLEAR);
+}
+
+static void Hd44780Power(void *, int on)
+{
+    if (on)
+        LcdInit();
+    else
+        LcdOff();
+}
+
+const LcdOps Hd44780Ops = {Hd44780Put, Hd44780DefineGlyph, Hd44780Clear, Hd44780Power};
 
 void LcdFlush(void)
 {
-    for (int line = 0; line < Lcd.lines; ++line) {
-        int run = 0;
-        for (int column = 0; column < Lcd.width; ++column) {
-            char wanted = Lcd.wanted_text[line][column];
-            if (wanted == Lcd.shown_text[line][column]) {
-                run = 0;
-                continue;
-            }
-            if (!run)
-                LcdSetCursor(line, column);
-            LcdWriteData((unsigned char)wanted);
-            Lcd.shown_text[line][column] = wanted;
-            run = 1;
-        }
-    }
+    if (Lcd.hand_over)
+        Lcd.hand_over(&Lcd.text);
+    else
+        LcdTextFlush(&Lcd.text, &Hd44780Ops, 0);
 }
 
 void LcdOff(void)

@@ -3,8 +3,8 @@
 
 void ShowStatusItem(int kind, unsigned long value)
 {
-    const int shift = 2 * Lcd.width_index;
-    const int value_line = Lcd.lines_index;
+    const int shift = 2 * Lcd.text.width_index;
+    const int value_line = Lcd.text.lines_index;
     const int label_line = value_line - 1;
     const int labels = value_line > 0;
     switch (kind) {

@@ -33,7 +33,8 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndSaveWritesAllNineteenKeys)
         const char *key = SettingsTable[i].key;
         bool one = !strcmp(key, "AutoRefresh") || !strcmp(key, "RestartPlayer") ||
                    !strcmp(key, "DetectDecoder") || !strcmp(key, "DetectPlayer");
-        EXPECT_EQ(one ? 1 : 0, *SettingsTable[i].variable) << key;
+        int expected = !strcmp(key, "DisplayBaud") ? 19200 : one ? 1 : 0;
+        EXPECT_EQ(expected, *SettingsTable[i].variable) << key;
     }
     EXPECT_EQ(0, RgbPresent);
     ASSERT_EQ(1, SaveSettings());
@@ -45,7 +46,7 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndSaveWritesAllNineteenKeys)
         EXPECT_STRNE("RGB", k);
         ++count;
     }
-    EXPECT_EQ(19, count);
+    EXPECT_EQ(20, count) << "the nineteen keys and DisplayBaud";
     EXPECT_EQ("1", Value("DetectPlayer"));
     EXPECT_EQ("0", Value("DisplayLines"));
 }

@@ -291,9 +291,12 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     ExpectNoFault(1);
     ExpectNoFault(2);
 
-    /* Disabled: the poll stops, nothing is sent, the display keeps its text. */
+    /* Disabled: the display is cleared and switched off, then the poll
+     * stops and nothing more is sent. */
     Choose(page, PORT_COMBO, 0);
     Hd44780 before = lcd.display(2);
+    EXPECT_FALSE(before.display_on);
+    EXPECT_TRUE(Shows(2, {blank, blank, blank, blank}, 0));
     int queries = winamp.player.queries(104);
     winamp.set(1, 0, 62000);
     EXPECT_FALSE(WaitFor([&] { return winamp.player.queries(104) > queries; }, 1500));
@@ -305,8 +308,8 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     EXPECT_TRUE(WaitFor([&] { return SendToProgram(GetDlgItem(program.window(), TABSHEET), GET_SELECTION, 0, 0) == 0; }));
     Hd44780 after = lcd.display(2);
     EXPECT_EQ(before.counters.port_writes, after.counters.port_writes);
-    EXPECT_TRUE(after.display_on);
-    EXPECT_TRUE(Shows(2, {blank, "      CH   TIME     ", "      01" + Sign(0) + "00:01:01   ", blank}, 0));
+    EXPECT_FALSE(after.display_on);
+    ExpectNoFault(2);
     EXPECT_EQ(0, program.exitNormally());
     EXPECT_EQ(before.counters.port_writes, lcd.display(2).counters.port_writes);
     EXPECT_EQ(0u, lcd.board().stray_writes);

@@ -106,8 +106,8 @@ TEST(LcdPrint, CutsAtTheWidthAndStaysInItsBuffer)
     SimulatedLcd lcd(0, 1, true);
     lcd.Start();
     LcdPrint(0, 14, "TIME");
-    EXPECT_EQ(std::string(14, ' ') + "TI", std::string(Lcd.wanted_text[0], 16));
-    EXPECT_EQ(' ', Lcd.wanted_text[0][16]);
+    EXPECT_EQ(std::string(14, ' ') + "TI", std::string(Lcd.text.wanted_text[0], 16));
+    EXPECT_EQ(' ', Lcd.text.wanted_text[0][16]);
 
     /* Formatted text longer than the format buffer, or placed outside the
      * display, writes nothing beyond its line. */
@@ -116,14 +116,14 @@ TEST(LcdPrint, CutsAtTheWidthAndStaysInItsBuffer)
     memset(longText, 'x', sizeof longText - 1);
     longText[sizeof longText - 1] = 0;
     LcdPrint(1, 0, "%s%s", longText, longText);
-    EXPECT_EQ(std::string(24, 'x'), std::string(Lcd.wanted_text[1], 24));
-    EXPECT_EQ(std::string(24, ' '), std::string(Lcd.wanted_text[2], 24));
+    EXPECT_EQ(std::string(24, 'x'), std::string(Lcd.text.wanted_text[1], 24));
+    EXPECT_EQ(std::string(24, ' '), std::string(Lcd.text.wanted_text[2], 24));
     LcdPrint(4, 0, "out");
     LcdPrint(-1, 0, "out");
     LcdPrint(2, -3, "out");
     LcdPrint(2, 24, "out");
-    EXPECT_EQ(std::string(24, ' '), std::string(Lcd.wanted_text[2], 24));
-    EXPECT_EQ(std::string(24, ' '), std::string(Lcd.wanted_text[3], 24));
+    EXPECT_EQ(std::string(24, ' '), std::string(Lcd.text.wanted_text[2], 24));
+    EXPECT_EQ(std::string(24, ' '), std::string(Lcd.text.wanted_text[3], 24));
 }
 
 TEST(LcdFlush, SendsOnlyWhatChanged)

@@ -1,0 +1,403 @@
+/* The status display on a serial module through the whole program:
+ * mirabeam.exe writes to COMn, the stand-in module (support/matrix_module)
+ * decodes what arrives at the far end of the cable, COMn+4. */
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "display/status_item.h"
+#include "support/harness.h"
+#include "support/installers.h"
+#include "support/matrix_module.h"
+#include "support/msglog.h"
+#include "support/null_modem.h"
+#include "support/player_standin/player_status.h"
+#include "support/screenshot.h"
+
+namespace {
+
+enum { TABSHEET = 10, TAB_DISPLAY = 2, PORT_COMBO = 401, BAUD_COMBO = 404 };
+enum { PLAYER_STATUS = 1214, GET_SELECTION = 1028 };
+const unsigned WINAMP_PLAY = 40045;
+
+std::string Sign(int glyph) { return std::string(1, (char)glyph); }
+
+const char WINAMP_SELECTED[] =
+    "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=2\r\n";
+
+/* The module at the far end of cable COM<near>. */
+struct ModuleEnd {
+    NullModem cable;
+    MatrixModule module;
+    explicit ModuleEnd(int near_port) : cable(near_port) {}
+    bool open(unsigned baud = 19200) { return cable.open(baud, 8, 0); }
+    /* Takes what has arrived. */
+    void pump(int wait_ms = 30)
+    {
+        Bytes got = cable.receive(1 << 16, wait_ms);
+        module.feed(got);
+    }
+    ::testing::AssertionResult shows(const std::vector<std::string> &lines, int timeout_ms = 10000)
+    {
+        auto same = [&] {
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (module.line((int)i, (int)lines[i].size()) != lines[i])
+                    return false;
+            return true;
+        };
+        bool ok = WaitFor([&] { pump(); return same(); }, timeout_ms);
+        if (ok)
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure();
+        for (size_t i = 0; i < lines.size(); ++i)
+            failure << "\n line " << i << " expected [" << lines[i] << "] shows ["
+                    << module.line((int)i, (int)lines[i].size()) << "]";
+        failure << "\n log (last 20):";
+        const std::vector<std::string> &log = module.log();
+        for (size_t i = log.size() > 20 ? log.size() - 20 : 0; i < log.size(); ++i)
+            failure << "\n  " << log[i];
+        return failure;
+    }
+    void expectNoFault()
+    {
+        EXPECT_TRUE(module.faults().empty()) << module.dump();
+    }
+};
+
+struct RunningPlayer {
+    HANDLE process = 0;
+    std::string log;
+    HWND window = 0;
+    bool start(const std::string &exe, const std::string &log_path, const char *window_class,
+               const char *title)
+    {
+        log = log_path;
+        process = StartProcess(exe, "\"" + log + "\"");
+        return process &&
+               WaitFor([&] { return (window = FindWindowA(window_class, title)) != 0; }, 30000);
+    }
+    size_t commands(unsigned id) const
+    {
+        size_t n = 0;
+        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log), {WM_COMMAND}))
+            n += m.wparam == id;
+        return n;
+    }
+    ~RunningPlayer()
+    {
+        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
+            TerminateProcess(process, 1);
+        if (process)
+            CloseHandle(process);
+    }
+};
+
+struct WinAmp {
+    TestInstall install;
+    RunningPlayer player;
+    bool start(const Mirabeam &program)
+    {
+        std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
+        RegisterAppPath(install, "WINAMP.EXE", exe);
+        return player.start(exe, program.dir().file("winamp.log"), "Winamp v1.x", 0);
+    }
+    void set(int state, int position, int ms)
+    {
+        PostMessageA(player.window, STANDIN_SET_WINAMP_STATE, (WPARAM)state, position);
+        PostMessageA(player.window, STANDIN_SET_WINAMP_TIME, (WPARAM)ms, 0);
+    }
+};
+
+const std::string LABELS16 = "    CH   TIME   ";
+
+TEST(SerialDisplay, WinAmpTicksCostFiveBytesIdleNoneAndExitSwitchesOff)
+{
+    ModuleEnd end(1);
+    ASSERT_TRUE(end.open(57600)) << end.cable.error();
+    Mirabeam program(std::string(WINAMP_SELECTED) +
+                     "DisplayPort=4\r\nDisplayLines=1\r\nDisplayBaud=57600\r\n");
+    WinAmp winamp;
+    ASSERT_TRUE(winamp.start(program));
+    winamp.set(1, 4, 3723000);
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(end.shows({LABELS16, "    05" + Sign(0) + "01:02:03 "}));
+    EXPECT_TRUE(end.module.backlight());
+    EXPECT_FALSE(end.module.wrap());
+    EXPECT_FALSE(end.module.autoscroll());
+    EXPECT_FALSE(end.module.cursorShown());
+
+    /* One second later: one cursor command and one digit. */
+    size_t before = end.module.bytes();
+    winamp.set(1, 4, 3724000);
+    EXPECT_TRUE(end.shows({LABELS16, "    05" + Sign(0) + "01:02:04 "}));
+    end.pump(1100);  /* two more polls */
+    EXPECT_EQ(5u, end.module.bytes() - before) << end.module.dump();
+
+    /* A quiet second: the polls go on, nothing is sent. */
+    size_t queries = 0;
+    for (const LoggedMessage &m : ReadMessageLog(winamp.player.log))
+        queries += m.message == WM_USER;
+    before = end.module.bytes();
+    end.pump(1000);
+    EXPECT_EQ(0u, end.module.bytes() - before);
+    size_t later = 0;
+    for (const LoggedMessage &m : ReadMessageLog(winamp.player.log))
+        later += m.message == WM_USER;
+    EXPECT_GT(later, queries) << "WinAmp was polled meanwhile";
+    end.expectNoFault();
+
+    double exiting = NowMs();
+    EXPECT_EQ(0, program.exitNormally());
+    printf("whole program, Exit with the module on took %.0f ms\n", NowMs() - exiting);
+    end.pump(100);
+    EXPECT_FALSE(end.module.backlight()) << end.module.dump();
+    EXPECT_EQ(std::string(40, ' '), end.module.line(1, 40));
+    end.expectNoFault();
+
+    /* The line was set to DisplayBaud: the port keeps it after the close. */
+    HANDLE near_port = CreateFileA("COM1", GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, near_port);
+    DCB line;
+    memset(&line, 0, sizeof line);
+    line.DCBlength = sizeof line;
+    EXPECT_TRUE(GetCommState(near_port, &line));
+    CloseHandle(near_port);
+    EXPECT_EQ(57600u, line.BaudRate);
+    EXPECT_EQ(8, line.ByteSize);
+    EXPECT_EQ(NOPARITY, line.Parity);
+}
+
+TEST(SerialDisplay, EncoreOn20x4AndNoStatusValueIsReadAsACommand)
+{
+    ModuleEnd end(2);
+    ASSERT_TRUE(end.open()) << end.cable.error();
+    Mirabeam program("[Preferences]\r\nDisplayPort=5\r\nDisplayWidth=1\r\nDisplayLines=2\r\n");
+    TestInstall install;
+    RunningPlayer encore;
+    ASSERT_TRUE(encore.start(InstallPlayerProgram(install, program.dir().file("encore"), "CTDVDPLY.EXE"),
+                             program.dir().file("encore.log"), 0, "Creative PC-DVD Player"));
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([&] {
+        end.pump();
+        return GetWindowLongA(program.window(), 4) && end.module.backlight();
+    }));
+    UINT signal = RegisterWindowMessageA("WM_DVDSCR_SIGNAL");
+    PostMessageA(encore.window, signal, 7, 3);
+    PostMessageA(encore.window, signal, 8, 12);
+    PostMessageA(encore.window, signal, 9, 0x01020300);
+    const std::string blank(20, ' ');
+    EXPECT_TRUE(end.shows({blank, "   TI CH   TIME     ", "   03 12 01:02:03   ", blank}));
+
+    /* Values holding the command byte and control bytes show as numbers. */
+    PostMessageA(encore.window, signal, 7, 0xFE);
+    PostMessageA(encore.window, signal, 8, 0x1B);
+    EXPECT_TRUE(end.shows({blank, "   TI CH   TIME     ", "   25427 01:02:03   ", blank}));
+    end.expectNoFault();
+    const struct {
+        unsigned char command;
+        int count;
+    } start_only[] = {{0x58, 1}, {0x42, 1}, {0x46, 0}, {0x4E, 2}, {0x48, 0}};
+    for (const auto &c : start_only)
+        EXPECT_EQ(c.count, end.module.count(c.command))
+            << std::hex << (int)c.command << ": only the start sends it\n" << end.module.dump();
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+/* Fills the cable from COM<near> until it takes no more: the far end is
+ * open but never read. Cursor-home commands, which change no screen. */
+size_t FillCable(int near_port)
+{
+    char name[8];
+    snprintf(name, sizeof name, "COM%d", near_port);
+    HANDLE port = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED, 0);
+    if (port == INVALID_HANDLE_VALUE)
+        return 0;
+    std::vector<unsigned char> chunk(4096);
+    for (size_t i = 0; i < chunk.size(); i += 2) {
+        chunk[i] = 0xFE;
+        chunk[i + 1] = 0x48;
+    }
+    HANDLE done = CreateEventA(0, TRUE, FALSE, 0);
+    size_t total = 0;
+    for (int i = 0; i < 1024; ++i) {
+        OVERLAPPED o;
+        memset(&o, 0, sizeof o);
+        o.hEvent = done;
+        ResetEvent(done);
+        DWORD written = 0;
+        if (!WriteFile(port, chunk.data(), (DWORD)chunk.size(), &written, &o)) {
+            if (GetLastError() != ERROR_IO_PENDING ||
+                WaitForSingleObject(done, 300) != WAIT_OBJECT_0) {
+                CancelIo(port);
+                WaitForSingleObject(done, 1000);
+                break;
+            }
+            GetOverlappedResult(port, &o, &written, FALSE);
+        }
+        total += written;
+    }
+    CloseHandle(done);
+    CloseHandle(port);
+    return total;
+}
+
+size_t PrivateBytes(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters;
+    memset(&counters, 0, sizeof counters);
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.PagefileUsage : 0;
+}
+
+TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
+{
+    ModuleEnd end(1);
+    ASSERT_TRUE(end.open()) << end.cable.error();
+    size_t filled = FillCable(1);
+    ASSERT_GT(filled, 4096u) << "the cable took no data";
+    end.cable.prepareNear(0);
+    NullModem remote(2);
+    ASSERT_TRUE(remote.open(9600, 8, 0)) << remote.error();
+    Mirabeam program(std::string(WINAMP_SELECTED) +
+                     "RemoteType=0\r\nPort=2\r\nDisplayPort=4\r\nDisplayLines=1\r\n"
+                     "[WinAmp]\r\nPlay_1=5\r\n");
+    WinAmp winamp;
+    ASSERT_TRUE(winamp.start(program));
+    winamp.set(1, 41, 3999000);
+    ASSERT_TRUE(program.start());
+
+    /* A key while the module takes nothing. */
+    double pressed = NowMs();
+    ASSERT_TRUE(remote.play({0x05}));
+    ASSERT_TRUE(WaitFor([&] { return winamp.player.commands(WINAMP_PLAY) > 0; }, 5000))
+        << "the key never reached WinAmp";
+    double took = NowMs() - pressed;
+    printf("whole program, display blocked: Play reached WinAmp %.0f ms after the key\n", took);
+    EXPECT_LT(took, 1000.0);
+
+    /* Thousands of status items while nothing can be written: the first
+     * flood may grow the heap, a second one must not grow it again. */
+    HWND tabs = FindWindowExA(GetDlgItem(program.window(), TABSHEET), 0, "SysTabControl32", 0);
+    size_t grown[2];
+    for (int flood = 0; flood < 2; ++flood) {
+        size_t memory = PrivateBytes(program.process());
+        for (int i = 0; i < 4000; ++i)
+            PostMessageA(program.window(), PLAYER_STATUS, 2,
+                         (LPARAM)PackStatusTime(0, (unsigned)i / 60, (unsigned)i % 60));
+        /* Posted after the flood, so handled after it. */
+        PostMessageA(tabs, TCM_SETCURFOCUS, flood ? 0 : 1, 0);
+        ASSERT_TRUE(WaitFor([&] {
+            return SendToProgram(GetDlgItem(program.window(), TABSHEET), GET_SELECTION, 0, 0) ==
+                   (flood ? 0 : 1);
+        }));
+        grown[flood] = PrivateBytes(program.process()) - memory;
+    }
+    printf("whole program, 2 x 4000 status items with the display blocked: %zu and %zu bytes "
+           "more memory\n", grown[0], grown[1]);
+    EXPECT_LT(grown[1], (size_t)256 * 1024);
+
+    /* The module starts reading: after the old bytes it gets the start and
+     * the newest text, not every text in between. */
+    double draining = NowMs();
+    EXPECT_TRUE(end.shows({LABELS16, "    42" + Sign(0) + "01:06:39 "}, 20000));
+    printf("whole program, %zu bytes held in the cable drained in %.0f ms\n", end.module.bytes(),
+           NowMs() - draining);
+    end.expectNoFault();
+    EXPECT_GE(end.module.bytes(), filled);
+    EXPECT_LT(end.module.count(0x47), 200) << "the texts in between were not all sent";
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+TEST(SerialDisplay, PulledOutAndPutBackTheModuleIsDrawnInFull)
+{
+    ModuleEnd end(3);
+    ASSERT_TRUE(end.open()) << end.cable.error();
+    Mirabeam program(std::string(WINAMP_SELECTED) + "DisplayPort=6\r\nDisplayLines=1\r\n");
+    WinAmp winamp;
+    ASSERT_TRUE(winamp.start(program));
+    winamp.set(1, 0, 61000);
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(end.shows({LABELS16, "    01" + Sign(0) + "00:01:01 "}));
+
+    ASSERT_TRUE(end.cable.pullOut()) << end.cable.error();
+    Sleep(1500);
+    EXPECT_EQ(0, FindMessageBox(program.pid())) << "no message while it retries";
+    double back = NowMs();
+    ASSERT_TRUE(end.cable.plugIn()) << end.cable.error();
+    ASSERT_TRUE(end.cable.openFar(19200, 8, 0)) << end.cable.error();
+    end.module.reset();  /* the module lost its power with the adapter */
+    EXPECT_TRUE(end.shows({LABELS16, "    01" + Sign(0) + "00:01:01 "}, 10000));
+    printf("whole program, module back and drawn in full %.0f ms after the cable\n", NowMs() - back);
+    EXPECT_LT(NowMs() - back, 5000.0);
+    EXPECT_TRUE(end.module.backlight());
+    EXPECT_TRUE(end.module.glyphDefined(0) && end.module.glyphDefined(1));
+    end.expectNoFault();
+
+    /* Exit while the port is away ends the retries at once. */
+    ASSERT_TRUE(end.cable.pullOut()) << end.cable.error();
+    Sleep(1500);
+    double before = NowMs();
+    EXPECT_EQ(0, program.exitNormally());
+    printf("whole program, Exit during the retries took %.0f ms\n", NowMs() - before);
+    EXPECT_LT(NowMs() - before, 3000.0);
+    ASSERT_TRUE(end.cable.plugIn()) << end.cable.error();
+}
+
+void Choose(HWND page, int id, int row)
+{
+    HWND combo = GetDlgItem(page, id);
+    SendToProgram(combo, CB_SETCURSEL, row, 0);
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+}
+
+TEST(SerialDisplay, TheRemotesPortIsRefusedAndDisabledSwitchesTheModuleOff)
+{
+    ModuleEnd end(3);
+    ASSERT_TRUE(end.open()) << end.cable.error();
+    Mirabeam program(std::string(WINAMP_SELECTED) +
+                     "RemoteType=0\r\nPort=1\r\nDisplayPort=6\r\nDisplayLines=1\r\n");
+    WinAmp winamp;
+    ASSERT_TRUE(winamp.start(program));
+    winamp.set(1, 0, 61000);
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(end.shows({LABELS16, "    01" + Sign(0) + "00:01:01 "}));
+    ASSERT_TRUE(ShowTab(program, TAB_DISPLAY));
+    HWND page = GetDlgItem(GetDlgItem(program.window(), TABSHEET), TAB_DISPLAY);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, BAUD_COMBO))) << "shown for a COM entry";
+    EXPECT_EQ(1, SendToProgram(GetDlgItem(page, BAUD_COMBO), CB_GETCURSEL, 0, 0)) << "19200";
+    EXPECT_TRUE(SaveWindowPng(program.window(), "display_tab_serial.png"));
+
+    /* COM1 is the Tekram receiver's. */
+    Choose(page, PORT_COMBO, 4);
+    std::string text = ExpectMessageBox(program.pid(), IDOK, 10000);
+    EXPECT_NE(std::string::npos, text.find("COM1")) << text;
+    EXPECT_NE(std::string::npos, text.find("Tekram")) << text;
+    EXPECT_TRUE(WaitFor([&] { return SendToProgram(GetDlgItem(page, PORT_COMBO), CB_GETCURSEL, 0, 0) == 6; }));
+    winamp.set(1, 0, 62000);
+    EXPECT_TRUE(end.shows({LABELS16, "    01" + Sign(0) + "00:01:02 "})) << "still on COM3";
+
+    /* Disabled: cleared, backlight off, nothing more. */
+    Choose(page, PORT_COMBO, 0);
+    EXPECT_TRUE(WaitFor([&] { end.pump(); return !end.module.backlight(); })) << end.module.dump();
+    EXPECT_EQ(std::string(16, ' '), end.module.line(1, 16));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, BAUD_COMBO)));
+    size_t bytes = end.module.bytes();
+    winamp.set(1, 0, 63000);
+    end.pump(1100);
+    EXPECT_EQ(bytes, end.module.bytes());
+    end.expectNoFault();
+    EXPECT_EQ(0, program.exitNormally());
+    char value[16];
+    GetPrivateProfileStringA("Preferences", "DisplayPort", "", value, sizeof value,
+                             program.iniPath().c_str());
+    EXPECT_STREQ("0", value);
+}
+
+}  // namespace
