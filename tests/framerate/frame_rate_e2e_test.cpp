@@ -2,7 +2,9 @@
  * Windows 98 mode, the "Encore" driver folder) and the Creative player
  * stand-in running: "50Hz" on the Video page asks to stop the player, swaps
  * the microcode, patches the library, sets the croppings and starts the
- * player again; "Disc Type" puts the board's own microcode back. With the
+ * player again; "Disc Type" puts the board's own microcode back (these run
+ * the tests' variant of the program, which carries a made-up image). The
+ * program as built, without an image, withholds "60Hz" and "50Hz". With the
  * Dxr3 the TV Mode page works the running player's Configuration dialog. */
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -85,6 +87,7 @@ protected:
 
 TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
 {
+    ASSERT_TRUE(CopyFileA(TestImageProgramPath().c_str(), program_.exePath().c_str(), FALSE));
     HANDLE started = StartProcess(player_, "");
     ASSERT_NE(nullptr, started);
     CloseHandle(started);
@@ -114,6 +117,19 @@ TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
     EXPECT_EQ("0 0 720 240", folder_.cropping("MPEG_NTSC"));
     EXPECT_EQ("0 0 720 288", folder_.cropping("MPEG_PAL"));
 
+    EXPECT_EQ(0, program_.exitNormally());
+}
+
+TEST_F(FrameRateProgramTest, BuiltWithoutAnImageTheForcedRatesAreWithheld)
+{
+    ASSERT_TRUE(program_.start());
+    ASSERT_TRUE(ShowTab(program_, TAB_VIDEO));
+    HWND group = GetDlgItem(program_.page(), ID_FRAME_RATE);
+    ASSERT_NE(nullptr, group);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(group, 0))) << "Disc Type";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(group, 1))) << "60Hz";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(group, 2))) << "50Hz";
+    EXPECT_EQ(BoardMicrocode(), folder_.read("DVD1.UX"));
     EXPECT_EQ(0, program_.exitNormally());
 }
 
