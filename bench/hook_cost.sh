@@ -4,7 +4,8 @@
 # three reference libraries: procedures that do nothing, or only pass the
 # call on, show what any hook costs under Wine; the floor does what the
 # design cannot avoid (find the main window by class, read one slot, pass
-# on), and mirabeam.dll's extra cost against it is reported as a ratio.
+# on), and mirabeam.dll's extra cost against it is reported as a ratio. The
+# floor is the target: no hook under Wine comes near the time without one.
 # Usage: bench/hook_cost.sh [BUILD_DIR] [MESSAGES]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -18,6 +18,13 @@ static int WriteImageResource(const char *path)
 
 int (*WriteMicrocodeImage)(const char *path) = WriteImageResource;
 
+static int ImageResourceEmbedded(void)
+{
+    return FindResourceA(GetModuleHandleA(0), MICROCODE_RESOURCE, (LPCSTR)RT_RCDATA) != 0;
+}
+
+int (*MicrocodeImageEmbedded)(void) = ImageResourceEmbedded;
+
 static int FileExists(const char *path)
 {
     return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
@@ -48,6 +55,53 @@ int Dxr2ImageInstalled(void)
     return yes;
 }
 
+/* A name in the folder of path that no file has, for a file put aside. */
+static int AsideName(const char *path, char *aside)
+{
+    char folder[PATH_BUFFER_SIZE];
+    lstrcpynA(folder, path, sizeof folder);
+    char *slash = strrchr(folder, '\\');
+    if (!slash)
+        return 0;
+    *slash = 0;
+    UINT first = (GetTickCount() & 0xFF00) | 1;
+    for (UINT unique = first; unique < first + 64; ++unique)
+        if (GetTempFileNameA(folder, "MRB", unique, aside) &&
+            GetFileAttributesA(aside) == INVALID_FILE_ATTRIBUTES)
+            return 1;
+    return 0;
+}
+
+/* Windows 95 has no MoveFileEx. The target is renamed aside first and
+ * removed only once the source stands in its place; when the source
+ * cannot be moved, the target gets its name back. Either file keeps its
+ * bytes under one of the two names at every step. */
+static int ReplaceByHand(const char *from_path, const char *to_path)
+{
+    HANDLE file = OpenDevice(from_path);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    CloseHandle(file);
+    char aside[MAX_PATH];
+    int put_aside = 0;
+    DWORD target = GetFileAttributesA(to_path);
+    if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    if (target != INVALID_FILE_ATTRIBUTES) {
+        if (!AsideName(to_path, aside) || !MoveFileA(to_path, aside))
+            return 0;
+        put_aside = 1;
+    }
+    if (!MoveFileA(from_path, to_path)) {
+        if (put_aside)
+            MoveFileA(aside, to_path);
+        return 0;
+    }
+    if (put_aside)
+        DeleteFileA(aside);
+    return 1;
+}
+
 int MoveDriverFile(const char *from, const char *to)
 {
     char from_path[PATH_BUFFER_SIZE];
@@ -60,29 +114,40 @@ int MoveDriverFile(const char *from, const char *to)
         return 0;
     if (MoveFileExA(from_path, to_path, MOVEFILE_REPLACE_EXISTING))
         return 1;
-    /* Windows 95 has no MoveFileEx: replace by hand, but only a file that
-     * is there and not held by anyone. */
-    HANDLE file = OpenDevice(from_path);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0;
-    CloseHandle(file);
-    DeleteFileA(to_path);
-    return MoveFileA(from_path, to_path) ? 1 : 0;
+    char to_copy[PATH_BUFFER_SIZE];
+    lstrcpynA(to_copy, to_path, sizeof to_copy);
+    return ReplaceByHand(from_path, to_copy);
 }
 
 /* The board's own microcode goes to "FIRMWARE.OLD" and the image takes its
- * place. A "DVD1.UX" that cannot be moved away is never written over. */
+ * place. A "DVD1.UX" that cannot be moved away is never written over; when
+ * the image cannot be written, the board's file goes back as "DVD1.UX",
+ * also a "FIRMWARE.OLD" that was there while "DVD1.UX" was missing. */
 static int InstallImage(void)
 {
-    int moved = MoveDriverFile(DXR2_MICROCODE_FILE, DXR2_SAVED_MICROCODE_FILE);
-    if (!moved && DriverFileExists(DXR2_MICROCODE_FILE))
+    int had_microcode = DriverFileExists(DXR2_MICROCODE_FILE);
+    int moved = had_microcode && MoveDriverFile(DXR2_MICROCODE_FILE, DXR2_SAVED_MICROCODE_FILE);
+    if (had_microcode && !moved)
         return 0;
     const char *image = CreativeDriverPath("Encore", DXR2_MICROCODE_FILE);
     if (image && WriteMicrocodeImage(image))
         return 1;
-    if (moved)
+    if (DriverFileExists(DXR2_SAVED_MICROCODE_FILE))
         MoveDriverFile(DXR2_SAVED_MICROCODE_FILE, DXR2_MICROCODE_FILE);
     return 0;
+}
+
+/* Back to the board's own microcode, moved back only over Mirabeam's image
+ * (or into a missing "DVD1.UX"): a "DVD1.UX" that is something else came
+ * with the driver since, and both files stay as they are. Without a
+ * "FIRMWARE.OLD" the microcode stays in place. */
+static int RestoreMicrocode(void)
+{
+    if (!DriverFileExists(DXR2_SAVED_MICROCODE_FILE))
+        return 1;
+    if (DriverFileExists(DXR2_MICROCODE_FILE) && !Dxr2ImageInstalled())
+        return 1;
+    return MoveDriverFile(DXR2_SAVED_MICROCODE_FILE, DXR2_MICROCODE_FILE);
 }
 
 static int PatchLibrary(int option)
@@ -125,6 +190,10 @@ void SetCroppings(int option)
 
 int SetDxr2FrameRate(int option)
 {
+    if (option > 0 && !MicrocodeImageEmbedded()) {
+        FrameRateFailureText = DXR2_NO_IMAGE_TEXT;
+        return 0;
+    }
     int stopped = StopPlayerForChange("frame rate");
     if (stopped == 2)
         return 0;
@@ -139,8 +208,7 @@ int SetDxr2FrameRate(int option)
         ok = InstallImage();
         break;
     case MICROCODE_RESTORE:
-        MoveDriverFile(DXR2_SAVED_MICROCODE_FILE, DXR2_MICROCODE_FILE);
-        ok = 1;
+        ok = RestoreMicrocode();
         break;
     }
     if (ok)
@@ -161,6 +229,7 @@ void CreativePlayerHook(const PlayerEntry *entry)
             FrameRatePatch.state >= 0) {
             FrameRateSupport = 2;
             FrameRateMode = FrameRatePatch.state;
+            ForcedRatesWithheld = !MicrocodeImageEmbedded();
         }
         break;
     }

@@ -11,6 +11,9 @@
 enum { MICROCODE_SIZE = 141378, MICROCODE_VERSION_OFFSET = 832 };
 #define MICROCODE_VERSION "30Sep98/16312.21CUBE"
 #define MICROCODE_RESOURCE "BIN"
+/* What a forced rate tells the user when the build carries no image. */
+#define DXR2_NO_IMAGE_TEXT \
+    "This copy of Mirabeam was built without the Dxr2 microcode image, so it cannot force the frame rate."
 
 /* Files of the "Encore" driver folder. */
 #define DXR2_MICROCODE_FILE "DVD1.UX"
@@ -30,10 +33,16 @@ int SetDxr2FrameRate(int option);
  * writer that fails here). */
 extern int (*WriteMicrocodeImage)(const char *path);
 
+/* 1 when this executable carries the resource "BIN" (a build given a real
+ * image); without it the forced rates change nothing and are withheld. */
+extern int (*MicrocodeImageEmbedded)(void);
+
 /* "DVD1.UX" is the image (its size and version text). */
 int Dxr2ImageInstalled(void);
 
-/* Renames a file of the "Encore" folder, replacing the target. */
+/* Renames a file of the "Encore" folder, replacing the target; 1 on
+ * success. Where MoveFileEx fails (Windows 95 has none), the target is
+ * renamed aside, the source moved and only then the target removed. */
 int MoveDriverFile(const char *from, const char *to);
 
 /* The fourth field of "MPEG_NTSC" and "MPEG_PAL" for option; a missing key

@@ -44,6 +44,7 @@ static void LoadPage(HWND page)
     HWND frame_rate = GetDlgItem(page, ID_VIDEO_FRAME_RATE);
     if (frame_rate)
         EnableControl(frame_rate, 0, FrameRateSupport == 2);
+    WithholdForcedRates(frame_rate);
     Select(page, ID_VIDEO_FRAME_RATE, FrameRateMode);
     Select(page, ID_VIDEO_DISC_TYPE, DiscSystem);
     Select(page, ID_VIDEO_COLOR_SIGNAL, TVSystem);

@@ -34,6 +34,49 @@ static void Pause(unsigned milliseconds)
 const BusRegisterApi LuxWindowBus = {ReadWindow, WriteWindow, Pause};
 const BusRegisterApi *LuxBus = &LuxWindowBus;
 
+/* Bytes of the window from its start through the last register used. */
+enum { LUX_WINDOW_SPAN = LUX_BOARD_SETUP + 4 };
+
+/* Protections of a page the registers can live in: writable ones, with or
+ * without caching, and no access at all, the form of a window whose every
+ * access is caught and carried out by a handler of the process (an
+ * emulated or traced device). Read-only and guard pages are refused. */
+static int RegisterPageProtection(DWORD protect)
+{
+    if (protect & PAGE_GUARD)
+        return 0;
+    switch (protect & ~(DWORD)(PAGE_NOCACHE | PAGE_WRITECOMBINE)) {
+    case PAGE_READWRITE:
+    case PAGE_WRITECOPY:
+    case PAGE_EXECUTE_READWRITE:
+    case PAGE_EXECUTE_WRITECOPY:
+    case PAGE_NOACCESS:
+        return 1;
+    }
+    return 0;
+}
+
+/* A driver that does not match the board may hand back any number: the
+ * whole register range must be committed memory of this process in pages
+ * that may hold registers, or it is never touched. */
+static int RegisterWindowMapped(UINT_PTR window)
+{
+    UINT_PTR end = window + LUX_WINDOW_SPAN;
+    if (window == 0 || end < window)
+        return 0;
+    for (UINT_PTR at = window; at < end;) {
+        MEMORY_BASIC_INFORMATION region;
+        if (VirtualQuery((const void *)at, &region, sizeof region) < sizeof region ||
+            region.State != MEM_COMMIT || !RegisterPageProtection(region.Protect))
+            return 0;
+        UINT_PTR next = (UINT_PTR)region.BaseAddress + region.RegionSize;
+        if (next <= at)
+            return 0;
+        at = next;
+    }
+    return 1;
+}
+
 static void ReleaseDriver(void)
 {
     if (LuxSonorHandle != INVALID_HANDLE_VALUE)
@@ -53,7 +96,7 @@ int OpenLuxSonor(void)
     DWORD returned = 0;
     if (!DeviceIoControl(LuxSonorHandle, LUX_REQUEST_REGISTER_WINDOW, 0, 0, &window,
                          sizeof window, &returned, 0) ||
-        window == 0) {
+        !RegisterWindowMapped((UINT_PTR)window)) {
         ReleaseDriver();
         return 0;
     }

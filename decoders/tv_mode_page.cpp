@@ -14,6 +14,7 @@ static void LoadPage(HWND page)
     int shown = VideoPageKind == VIDEO_PAGE_DXR2_FILES || VideoPageKind == VIDEO_PAGE_DXR3;
     ShowWindow(group, shown ? SW_SHOW : SW_HIDE);
     SendMessageA(page, MSG_ENABLE_CONTROL, ID_VIDEO_TV_MODE, FrameRateSupport != 0);
+    WithholdForcedRates(group);
     SendMessageA(group, MSG_SET_SELECTION, (WPARAM)FrameRateMode, 0);
 }
 

@@ -30,10 +30,21 @@ int SetFrameRate(int option)
 
 void ChooseFrameRate(HWND group)
 {
+    FrameRateFailureText = 0;
     if (!SetFrameRate((int)SendMessageA(group, MSG_GET_SELECTION, 0, 0))) {
-        ErrorBox("Unable to change the framerate");
+        const char *text = FrameRateFailureText;
+        FrameRateFailureText = 0;
+        ErrorBox("%s", text ? text : "Unable to change the framerate");
         SendMessageA(group, MSG_SET_SELECTION, (WPARAM)FrameRateMode, 0);
     }
+}
+
+void WithholdForcedRates(HWND group)
+{
+    if (!group || !ForcedRatesWithheld)
+        return;
+    for (int item = 1; GetDlgItem(group, item); ++item)
+        SendMessageA(group, MSG_ENABLE_CONTROL, (WPARAM)item, 0);
 }
 
 void RefreshVideo(void)

@@ -34,8 +34,12 @@ void ChooseVideoPage(void);
  * when option is already in force), 0 with FrameRateMode unchanged. */
 int SetFrameRate(int option);
 /* A frame-rate group's choice: SetFrameRate with its selection; when that
- * fails, "Unable to change the framerate" and the group back on FrameRateMode. */
+ * fails, "Unable to change the framerate" (or the decoder's own
+ * FrameRateFailureText) and the group back on FrameRateMode. */
 void ChooseFrameRate(HWND group);
+/* Disables the forced items (1 and up) of a frame-rate group while
+ * ForcedRatesWithheld is set; items that are not there are skipped. */
+void WithholdForcedRates(HWND group);
 /* "Refresh Video": writes the TV mode again. */
 void RefreshVideo(void);
 /* "Toggle 7.5 IRE": flips IRE75, shows it on a shown Video page, writes it. */

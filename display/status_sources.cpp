@@ -84,15 +84,36 @@ void ReadStationPanel(void)
 enum { WINAMP_STATE = 104, WINAMP_POSITION = 125, WINAMP_TIME_MS = 105 };
 enum { WINAMP_PLAYING = 1, WINAMP_PAUSED = 3 };
 
+/* After a query that WinAmp did not answer in time, the polls ask nothing
+ * for this long: a hung WinAmp holds up the settings window for one
+ * timeout, then lets it be. */
+enum { WINAMP_QUIET_MS = 5000 };
+static bool winampQuiet;
+static DWORD winampQuietSince;
+
 /* One status query; false when WinAmp does not answer in time. */
 static bool AskWinAmp(HWND window, LPARAM query, DWORD_PTR *answer)
 {
-    return SendMessageTimeoutA(window, WM_USER, 0, query, SMTO_ABORTIFHUNG,
-                               WINAMP_QUERY_TIMEOUT_MS, answer) != 0;
+    if (SendMessageTimeoutA(window, WM_USER, 0, query, SMTO_ABORTIFHUNG, WINAMP_QUERY_TIMEOUT_MS,
+                            answer))
+        return true;
+    winampQuiet = true;
+    winampQuietSince = GetTickCount();
+    return false;
+}
+
+static bool WinAmpQuiet(void)
+{
+    if (winampQuiet && GetTickCount() - winampQuietSince < WINAMP_QUIET_MS)
+        return true;
+    winampQuiet = false;
+    return false;
 }
 
 void PollWinAmp(void)
 {
+    if (WinAmpQuiet())
+        return;
     HWND winamp = FindPlayerWindow();
     if (!winamp)
         return;

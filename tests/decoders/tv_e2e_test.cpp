@@ -135,23 +135,30 @@ struct ProbeCase {
     const char *what;
     const char *encoder;
     int decoder;
+    const char *window;  /* MIRABEAM_BOARD_WINDOW: "" the simulated window */
 };
 
 class LuxDetection : public ::testing::TestWithParam<ProbeCase> {};
 
 /* The open probes the encoder; a board whose encoder does not answer is not
- * detected. The player selection writes the TV mode once. */
+ * detected, nor one whose driver gives a register window that is not
+ * memory to read and write (never touched). The player selection writes
+ * the TV mode once. */
 TEST_P(LuxDetection, OpenProbesTheEncoder)
 {
     const ProbeCase &c = GetParam();
     Board board(c.encoder);
+    SetEnvironmentVariableA("MIRABEAM_BOARD_WINDOW", c.window);
+    struct WindowReset {
+        ~WindowReset() { SetEnvironmentVariableA("MIRABEAM_BOARD_WINDOW", 0); }
+    } window_reset;
     TestInstall install;
     UseWindows98For(install, "MIRABEAM.EXE");
     Mirabeam program("[Preferences]\r\nDetectPlayer=0\r\nTVSystem=2\r\nDiscSystem=1\r\n");
     InstallLuxDriver(install, program);
     ASSERT_TRUE(program.start());
     EXPECT_EQ(c.decoder, (int)SendToProgram(program.control(DECODER_COMBO), CB_GETCURSEL, 0, 0));
-    EXPECT_NE(std::string::npos, board.log().find("setup 00A6031F")) << board.log();
+    EXPECT_EQ(!*c.window, board.log().find("setup 00A6031F") != std::string::npos) << board.log();
     if (c.decoder == 3) {
         ASSERT_TRUE(board.waitTransfers(2));
         EXPECT_EQ((Lines{"write 8A CC E4", "write 8A CE 82"}), board.transfers());
@@ -164,9 +171,12 @@ TEST_P(LuxDetection, OpenProbesTheEncoder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, LuxDetection,
-                         ::testing::Values(ProbeCase{"encoder answers", "", 3},
-                                           ProbeCase{"no encoder", "absent", 0},
-                                           ProbeCase{"encoder never acknowledges", "deaf", 0}),
+                         ::testing::Values(ProbeCase{"encoder answers", "", 3, ""},
+                                           ProbeCase{"no encoder", "absent", 0, ""},
+                                           ProbeCase{"encoder never acknowledges", "deaf", 0, ""},
+                                           ProbeCase{"window unmapped", "", 0, "unmapped"},
+                                           ProbeCase{"window too short", "", 0, "short"},
+                                           ProbeCase{"window read only", "", 0, "readonly"}),
                          [](const ::testing::TestParamInfo<ProbeCase> &info) {
                              return Name(info.param.what);
                          });

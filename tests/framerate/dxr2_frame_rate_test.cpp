@@ -14,6 +14,7 @@
 #include "decoders/patch_files.h"
 #include "players/catalogue.h"
 #include "support/encore_driver_folder.h"
+#include "support/import_patch.h"
 #include "support/installers.h"
 #include "support/product_window.h"
 
@@ -48,6 +49,7 @@ protected:
     ~Dxr2Test() override
     {
         WriteMicrocodeImage = savedWriter_;
+        MicrocodeImageEmbedded = savedEmbedded_;
         SelectedDecoder = 0;
     }
     Content ContentOf(const char *name)
@@ -93,6 +95,24 @@ protected:
         return ok;
     }
     bool BoardBytesKept() { return ContentOf("DVD1.UX") == BOARD || ContentOf("FIRMWARE.OLD") == BOARD; }
+public:
+    bool BoardKept() { return BoardBytesKept(); }
+protected:
+    /* Files of the driver folder (CTDVDNAV.DLL, CTMPGHAL.DLL, the microcode). */
+    unsigned FolderFileCount()
+    {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder_.path() + "\\*").c_str(), &found);
+        unsigned count = 0;
+        if (search == INVALID_HANDLE_VALUE)
+            return 0;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ++count;
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return count;
+    }
     std::string Library() { return folder_.read("CTMPGHAL.DLL"); }
 
     ProductWindow main_;
@@ -100,6 +120,7 @@ protected:
     EncoreDriverFolder folder_;
     std::string image_;
     int (*savedWriter_)(const char *) = WriteMicrocodeImage;
+    int (*savedEmbedded_)(void) = MicrocodeImageEmbedded;
 };
 
 TEST_F(Dxr2Test, ImageIsTheEmbeddedResource)
@@ -217,6 +238,196 @@ TEST_F(Dxr2Test, MicrocodeThatCannotBeMovedAwayIsNeverWrittenOver)
     EXPECT_TRUE(Library() == CreativeLibraryImage(0, LIBRARY_FOLLOWS_DISC));
     DeleteFileA((folder_.file("FIRMWARE.OLD") + "\\keep").c_str());
     RemoveDirectoryA(folder_.file("FIRMWARE.OLD").c_str());
+}
+
+TEST_F(Dxr2Test, ImageWriteFailingWithOnlyTheBackupThereGivesTheBackupBack)
+{
+    PrepareState(0, 0);
+    SelectCreativePlayer();
+    folder_.remove("DVD1.UX");
+    folder_.write("FIRMWARE.OLD", BoardMicrocode());
+    WriteMicrocodeImage = FailingWriter;
+    EXPECT_EQ(0, Change(1));
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(0, LIBRARY_FOLLOWS_DISC));
+}
+
+TEST_F(Dxr2Test, DriverUpdatedDuringAForcedRateKeepsBothMicrocodes)
+{
+    /* The driver was installed again while 50 Hz was forced: "DVD1.UX" is
+     * the board's newer microcode, not the image. */
+    const std::string newer = "newer board microcode\r\n" + BoardMicrocode();
+    PrepareState(2, 1);
+    folder_.write("DVD1.UX", newer);
+    SelectCreativePlayer();
+    ASSERT_EQ(2, FrameRateMode);
+    EXPECT_EQ(1, Change(0));
+    EXPECT_TRUE(folder_.read("DVD1.UX") == newer);
+    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC)) << "patched back";
+}
+
+TEST_F(Dxr2Test, BackupThatCannotBeMovedBackFailsTheChange)
+{
+    PrepareState(1, 0);
+    SelectCreativePlayer();
+    HANDLE held = CreateFileA(folder_.file("FIRMWARE.OLD").c_str(), GENERIC_READ, 0, 0,
+                              OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(0, Change(0));
+    CloseHandle(held);
+    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
+    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(0, LIBRARY_60HZ)) << "still forced";
+    EXPECT_EQ("0 0 720 480", folder_.cropping("MPEG_NTSC"));
+}
+
+TEST_F(Dxr2Test, BuildWithoutAnImageWithholdsTheForcedRatesAndTouchesNothing)
+{
+    MicrocodeImageEmbedded = [] { return 0; };
+    PrepareState(0, 1);
+    SelectCreativePlayer();
+    EXPECT_EQ(2, FrameRateSupport);
+    EXPECT_EQ(1, ForcedRatesWithheld);
+    for (int option = 1; option <= 2; ++option) {
+        FrameRateFailureText = 0;
+        EXPECT_EQ(0, Change(option));
+        ASSERT_NE(nullptr, FrameRateFailureText);
+        EXPECT_STREQ("This copy of Mirabeam was built without the Dxr2 microcode image, so it "
+                     "cannot force the frame rate.",
+                     FrameRateFailureText);
+        EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+        EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+        EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+        EXPECT_EQ(kN, folder_.cropping("MPEG_NTSC"));
+    }
+    /* A rate forced by an earlier copy can still be undone. */
+    PrepareState(2, 1);
+    SelectCreativePlayer();
+    EXPECT_EQ(1, Change(0));
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+
+    MicrocodeImageEmbedded = savedEmbedded_;
+    SelectCreativePlayer();
+    EXPECT_EQ(0, ForcedRatesWithheld) << "this test program carries an image";
+}
+
+/* Windows 95 has no MoveFileEx: the test program's imports make it fail as
+ * there, log every MoveFileA and DeleteFileA of the product, and make the
+ * move of one source fail. After each call the board's own microcode must
+ * still be there as "DVD1.UX" or "FIRMWARE.OLD". */
+struct Windows95Files {
+    static Windows95Files *active;
+    Dxr2Test *test;
+    std::string failing_source;
+    std::vector<std::string> steps;
+    bool board_lost = false;
+    void *moveEx, *move, *remove;
+
+    explicit Windows95Files(Dxr2Test *t) : test(t)
+    {
+        active = this;
+        moveEx = ReplaceImport("kernel32.dll", "MoveFileExA", (void *)MoveFileExStub);
+        move = ReplaceImport("kernel32.dll", "MoveFileA", (void *)MoveFileLogged);
+        remove = ReplaceImport("kernel32.dll", "DeleteFileA", (void *)DeleteFileLogged);
+    }
+    ~Windows95Files()
+    {
+        RestoreImport((void *)MoveFileExStub, moveEx);
+        RestoreImport((void *)MoveFileLogged, move);
+        RestoreImport((void *)DeleteFileLogged, remove);
+        active = 0;
+    }
+    static std::string Name(const char *path)
+    {
+        const char *slash = strrchr(path, '\\');
+        std::string name = slash ? slash + 1 : path;
+        return name.compare(0, 3, "MRB") == 0 ? "aside" : name;
+    }
+    void check(const std::string &step)
+    {
+        steps.push_back(step);
+        if (!test->BoardKept())
+            board_lost = true;
+    }
+    static BOOL WINAPI MoveFileExStub(const char *, const char *, DWORD)
+    {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return FALSE;
+    }
+    static BOOL WINAPI MoveFileLogged(const char *from, const char *to)
+    {
+        std::string step = "move " + Name(from) + " " + Name(to);
+        BOOL ok = FALSE;
+        if (Name(from) != active->failing_source)
+            ok = ((BOOL(WINAPI *)(const char *, const char *))active->move)(from, to);
+        active->check(step + (ok ? "" : " fails"));
+        return ok;
+    }
+    static BOOL WINAPI DeleteFileLogged(const char *path)
+    {
+        BOOL ok = ((BOOL(WINAPI *)(const char *))active->remove)(path);
+        active->check("delete " + Name(path));
+        return ok;
+    }
+};
+Windows95Files *Windows95Files::active;
+
+TEST_F(Dxr2Test, Windows95ReplacesTheTargetOnlyOnceTheSourceHasMoved)
+{
+    PrepareState(0, 0, STALE);
+    SelectCreativePlayer();
+    {
+        Windows95Files files(this);
+        ASSERT_NE(nullptr, files.moveEx);
+        EXPECT_EQ(1, Change(2));
+        EXPECT_EQ((std::vector<std::string>{"move FIRMWARE.OLD aside", "move DVD1.UX FIRMWARE.OLD",
+                                            "delete aside"}),
+                  files.steps);
+        EXPECT_FALSE(files.board_lost);
+        EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
+        EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+
+        files.steps.clear();
+        EXPECT_EQ(1, Change(0));
+        EXPECT_EQ((std::vector<std::string>{"move DVD1.UX aside", "move FIRMWARE.OLD DVD1.UX",
+                                            "delete aside"}),
+                  files.steps);
+        EXPECT_FALSE(files.board_lost);
+    }
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(0, LIBRARY_FOLLOWS_DISC));
+    EXPECT_EQ(3u, FolderFileCount()) << "nothing left aside";
+}
+
+TEST_F(Dxr2Test, Windows95MoveThatFailsPutsTheTargetBackAndFails)
+{
+    struct Case {
+        const char *what;
+        int from, option;
+        Content old_before;
+        const char *failing;
+        Content dvd, old;
+        int variant;
+    } cases[] = {
+        {"back to the disc", 1, 0, MISSING, "FIRMWARE.OLD", IMAGE, BOARD, 1},
+        {"forcing a rate over a stale backup", 0, 1, STALE, "DVD1.UX", BOARD, STALE, 0},
+    };
+    for (const Case &c : cases) {
+        PrepareState(c.from, 2, c.old_before);
+        SelectCreativePlayer();
+        Windows95Files files(this);
+        files.failing_source = c.failing;
+        EXPECT_EQ(0, Change(c.option)) << c.what;
+        EXPECT_FALSE(files.board_lost) << c.what;
+        EXPECT_EQ(kContentNames[c.dvd], kContentNames[ContentOf("DVD1.UX")]) << c.what;
+        EXPECT_EQ(kContentNames[c.old], kContentNames[ContentOf("FIRMWARE.OLD")]) << c.what;
+        EXPECT_TRUE(Library() == CreativeLibraryImage(2, kVariants[c.variant])) << c.what;
+        EXPECT_EQ(c.old == MISSING ? 3u : 4u, FolderFileCount()) << c.what << ": nothing left aside";
+    }
 }
 
 TEST_F(Dxr2Test, LockedLibraryFailsAndALaterChangeKeepsTheBoardsBackup)

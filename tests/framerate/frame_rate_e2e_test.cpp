@@ -2,8 +2,11 @@
  * Windows 98 mode, the "Encore" driver folder) and the Creative player
  * stand-in running: "50Hz" on the Video page asks to stop the player, swaps
  * the microcode, patches the library, sets the croppings and starts the
- * player again; "Disc Type" puts the board's own microcode back. With the
- * Dxr3 the TV Mode page works the running player's Configuration dialog. */
+ * player again; "Disc Type" puts the board's own microcode back (these run
+ * the tests' variant of the program, which carries a made-up image). The
+ * program as built, without an image, withholds "60Hz" and "50Hz". With the
+ * Dxr3 the TV Mode page works the running player's Configuration dialog.
+ * With the Mpact2 the Video tab is the Entertainment Center page. */
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -85,6 +88,7 @@ protected:
 
 TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
 {
+    ASSERT_TRUE(CopyFileA(TestImageProgramPath().c_str(), program_.exePath().c_str(), FALSE));
     HANDLE started = StartProcess(player_, "");
     ASSERT_NE(nullptr, started);
     CloseHandle(started);
@@ -114,6 +118,19 @@ TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
     EXPECT_EQ("0 0 720 240", folder_.cropping("MPEG_NTSC"));
     EXPECT_EQ("0 0 720 288", folder_.cropping("MPEG_PAL"));
 
+    EXPECT_EQ(0, program_.exitNormally());
+}
+
+TEST_F(FrameRateProgramTest, BuiltWithoutAnImageTheForcedRatesAreWithheld)
+{
+    ASSERT_TRUE(program_.start());
+    ASSERT_TRUE(ShowTab(program_, TAB_VIDEO));
+    HWND group = GetDlgItem(program_.page(), ID_FRAME_RATE);
+    ASSERT_NE(nullptr, group);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(group, 0))) << "Disc Type";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(group, 1))) << "60Hz";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(group, 2))) << "50Hz";
+    EXPECT_EQ(BoardMicrocode(), folder_.read("DVD1.UX"));
     EXPECT_EQ(0, program_.exitNormally());
 }
 
@@ -164,6 +181,62 @@ TEST(Dxr3Program, TvModeThroughTheRunningPlayersDialog)
                     oks());
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDNO, 500)) << "no stop asked, no error";
     EXPECT_NE(nullptr, FindWindowA(0, kPlayerTitle));
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+/* The Entertainment Center page of the Mpact2 in the whole program: it
+ * shows the registry, writes each choice at once, and turns back a choice
+ * whose key is gone, with its message. */
+TEST(CenterProgram, VideoTabReadsAndWritesTheMpactSettings)
+{
+    const char kSpecial[] = "Software\\Software Dynamics\\ECENTER\\Special";
+    const char kAllModes[] = "Software\\Chromatic Research\\Mpact 2 Mediaware\\PlayAllModes";
+    TestInstall install;
+    InstallMpact2Server(install, "Both");
+    RegCloseKey(install.createKey(HKEY_CURRENT_USER, kSpecial));
+    SetRegDword(HKEY_CURRENT_USER, kSpecial, "NO720", 1);
+    struct MachineKeyRemoved {
+        ~MachineKeyRemoved() { DeleteRegTree(HKEY_LOCAL_MACHINE, "Software\\Chromatic Research"); }
+    } machine_key_removed;
+    Mirabeam program("[Preferences]\r\nSplashScreen=0\r\nDetectDecoder=0\r\nPrefDecoder=6\r\n"
+                     "DetectPlayer=0\r\nPrefPlayer=0\r\nStartupPlayer=0\r\n");
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(ShowTab(program, TAB_VIDEO));
+    HWND full_screen = GetDlgItem(program.page(), 10), color_depth = GetDlgItem(program.page(), 20);
+    ASSERT_NE(nullptr, full_screen) << "the Entertainment Center page";
+    ASSERT_NE(nullptr, color_depth);
+    EXPECT_EQ(1, (int)SendToProgram(full_screen, MSG_GET_SELECTION, 0, 0));
+    EXPECT_EQ(0, (int)SendToProgram(color_depth, MSG_GET_SELECTION, 0, 0));
+
+    auto no720 = [&] {
+        HKEY key;
+        DWORD v = 7, size = sizeof v;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kSpecial, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return -1;
+        LONG rc = RegQueryValueExA(key, "NO720", 0, 0, (BYTE *)&v, &size);
+        RegCloseKey(key);
+        return rc == ERROR_SUCCESS ? (int)v : -1;
+    };
+    auto all_modes = [&] {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAllModes, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    };
+    PostMessageA(GetDlgItem(full_screen, 0), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return no720() == 0; }));
+    PostMessageA(GetDlgItem(color_depth, 1), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return all_modes(); }));
+    PostMessageA(GetDlgItem(color_depth, 0), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !all_modes(); }));
+
+    DeleteRegTree(HKEY_CURRENT_USER, kSpecial);
+    PostMessageA(GetDlgItem(full_screen, 1), BM_CLICK, 0, 0);
+    EXPECT_EQ("Unable to change Full Screen mode.", ExpectMessageBox(program.pid(), IDOK));
+    EXPECT_TRUE(WaitFor([&] { return SendToProgram(full_screen, MSG_GET_SELECTION, 0, 0) == 0; }))
+        << "the choice turned back";
+    EXPECT_EQ(-1, no720()) << "the key is not created";
     EXPECT_EQ(0, program.exitNormally());
 }
 

@@ -18,6 +18,7 @@ static std::string UnixToWindows(const char *path)
 }
 
 std::string BuiltProgramPath() { return UnixToWindows(getenv("MIRABEAM_EXE")); }
+std::string TestImageProgramPath() { return UnixToWindows(getenv("MIRABEAM_TEST_IMAGE_EXE")); }
 std::string SupportDir() { return UnixToWindows(getenv("MIRABEAM_SUPPORT_DIR")); }
 
 static void RemoveTree(const std::string &dir)

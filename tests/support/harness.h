@@ -8,6 +8,9 @@
 
 /* Full Windows path of the built mirabeam.exe (from MIRABEAM_EXE). */
 std::string BuiltProgramPath();
+/* The tests' variant of it that carries a made-up Dxr2 microcode image
+ * (from MIRABEAM_TEST_IMAGE_EXE), for the tests that install the image. */
+std::string TestImageProgramPath();
 /* Folder holding the test support programs (stand-ins), from MIRABEAM_SUPPORT_DIR. */
 std::string SupportDir();
 

@@ -17,6 +17,11 @@
  * environment, log, memory file "ls220_board_memory.bin"); writes of 0x358
  * and 0x364 are also logged ("engine XXXXXXXX", "setup XXXXXXXX").
  *
+ * MIRABEAM_BOARD_WINDOW makes request 10 answer an address a mismatched
+ * driver might give instead, with no handler behind it: "unmapped" (free
+ * memory), "short" (the registers run past the end of committed memory),
+ * "readonly" (a read-only page).
+ *
  * StandinRegister (offset) gives a register's stored value to in-process
  * tests. */
 #include <windows.h>
@@ -105,6 +110,27 @@ bool OpenWindow(void)
     return true;
 }
 
+/* The address of MIRABEAM_BOARD_WINDOW's kind of bad window, or 0 for the
+ * simulated one. */
+uintptr_t BadWindow(void)
+{
+    char kind[16] = "";
+    GetEnvironmentVariableA("MIRABEAM_BOARD_WINDOW", kind, sizeof kind);
+    if (lstrcmpA(kind, "unmapped") == 0) {
+        void *gone = VirtualAlloc(0, 0x10000, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        VirtualFree(gone, 0, MEM_RELEASE);
+        return (uintptr_t)gone;
+    }
+    if (lstrcmpA(kind, "short") == 0) {
+        uint8_t *two = (uint8_t *)VirtualAlloc(0, 0x2000, MEM_RESERVE, PAGE_NOACCESS);
+        VirtualAlloc(two, 0x1000, MEM_COMMIT, PAGE_READWRITE);
+        return (uintptr_t)(two + 0x1000 - 0x100);
+    }
+    if (lstrcmpA(kind, "readonly") == 0)
+        return (uintptr_t)VirtualAlloc(0, 0x1000, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" BOOL WINAPI LuxDeviceIoControl(DWORD code, LPVOID in, DWORD in_size, LPVOID out,
@@ -114,9 +140,12 @@ extern "C" BOOL WINAPI LuxDeviceIoControl(DWORD code, LPVOID in, DWORD in_size, 
     (void)in;
     (void)in_size;
     (void)overlapped;
-    if (code != REQUEST_REGISTER_WINDOW || !out || out_size < 4 || !OpenWindow())
+    if (code != REQUEST_REGISTER_WINDOW || !out || out_size < 4)
         return FALSE;
-    *(uint32_t *)out = (uint32_t)(uintptr_t)window;
+    uintptr_t bad = BadWindow();
+    if (!bad && !OpenWindow())
+        return FALSE;
+    *(uint32_t *)out = (uint32_t)(bad ? bad : (uintptr_t)window);
     if (returned)
         *returned = 4;
     return TRUE;

@@ -1,5 +1,6 @@
 #include "support/player_standin/player_status.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "support/station_panel.h"
@@ -21,6 +22,40 @@ void PlayIfAsked()
         playingSince = GetTickCount() | 1;
     }
 }
+/* Hangs in query while the hang file says so: the thread takes no
+ * messages, as a hung WinAmp's does. */
+void HangIfAsked(LPARAM query)
+{
+    char path[MAX_PATH] = "";
+    if (!GetEnvironmentVariableA(WINAMP_HANG_ENV, path, sizeof path) || !path[0])
+        return;
+    for (int waited = 0; waited < 30000; waited += 20) {
+        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                  FILE_SHARE_DELETE, 0, OPEN_EXISTING, 0, 0);
+        if (file == INVALID_HANDLE_VALUE)
+            return;
+        char text[64] = "";
+        DWORD got = 0;
+        ReadFile(file, text, sizeof text - 1, &got, 0);
+        CloseHandle(file);
+        text[got] = 0;
+        bool hangs = !text[0];
+        for (char *at = text; *at && !hangs;) {
+            char *end;
+            long number = strtol(at, &end, 10);
+            if (end == at) {
+                ++at;
+                continue;
+            }
+            hangs = number == (long)query;
+            at = end;
+        }
+        if (!hangs)
+            return;
+        Sleep(20);
+    }
+}
+
 StationPanel panel = {1, 0, 0, 0, 0, 0, 0};
 HWND digits;
 
@@ -84,6 +119,7 @@ bool PlayerStatusMessage(const char *file_name, HWND, UINT message, WPARAM w, LP
         if (playingSince && message == WM_USER && l == 105)
             winampTimeMs = (LRESULT)(GetTickCount() - playingSince);
         if (message == WM_USER && (l == 104 || l == 125 || l == 105)) {
+            HangIfAsked(l);
             *result = l == 104 ? winampState : l == 125 ? winampPosition : winampTimeMs;
             return true;
         }

@@ -4,7 +4,9 @@
  * WinAmp answers WinAmp's status queries (sent WM_USER, lParam 104 state,
  * 125 playlist position, 105 playing time in ms) from values a test posts;
  * started with MIRABEAM_WINAMP_PLAYING=1 it plays track 1 from its start
- * (the time runs on by itself).
+ * (the time runs on by itself). Started with MIRABEAM_WINAMP_HANG_FILE naming
+ * a file, it hangs in each status query while that file exists (at most
+ * 30 s): when the file holds query numbers ("125 105"), only in those.
  * DVD Station, when started with MIRABEAM_STATION_PANEL=1 in its
  * environment, shows its window (at 400, 300, above others) with the digits
  * panel, control 152, painted as support/station_panel.h describes; a test
@@ -27,6 +29,7 @@ enum StationPanelField {
 
 #define STATION_PANEL_ENV "MIRABEAM_STATION_PANEL"
 #define WINAMP_PLAYING_ENV "MIRABEAM_WINAMP_PLAYING"
+#define WINAMP_HANG_ENV "MIRABEAM_WINAMP_HANG_FILE"
 enum { STATION_DIGITS_CONTROL = 152, STATION_WINDOW_X = 400, STATION_WINDOW_Y = 300 };
 
 /* Answers the status queries and settings of persona file_name; true when
