@@ -481,6 +481,17 @@ TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
     EXPECT_EQ((std::vector<std::string>{"mirabeam.exe", "mirabeam.htm", "uninstall.exe"}),
               FolderNames(kInstallDir));
     ExpectInstalledFiles();
+    {
+        /* A release never carries a microcode image: the package is made from
+         * the default build only, which has none. */
+        HMODULE installed = LoadLibraryExA(InstalledFile("mirabeam.exe").c_str(), 0,
+                                           LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, installed);
+        EXPECT_NE(nullptr, FindResourceA(installed, "HTM", (LPCSTR)RT_RCDATA)) << "resources are read";
+        EXPECT_EQ(nullptr, FindResourceA(installed, "BIN", (LPCSTR)RT_RCDATA))
+            << "the released program has no microcode image";
+        FreeLibrary(installed);
+    }
 
     std::string menu = StartMenuFolder();
     EXPECT_EQ((std::vector<std::string>{"Mirabeam Manual.lnk", "Mirabeam.lnk",
