@@ -4,6 +4,7 @@
 # Usage: scripts/with-wine.sh COMMAND [ARGS...]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-version.sh"
 
 export WINEPREFIX=$(mktemp -d /tmp/mirabeam-wine.XXXXXX)
 export WINEARCH=win32
@@ -41,6 +42,7 @@ fi
 # manager maps the ports again.
 wineserver -p
 wineboot -i >/dev/null 2>&1
+wine_version_apply || exit 1
 # No window manager runs on the virtual display: unmanaged windows spare
 # every window destruction Wine's wait for the manager to withdraw it.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

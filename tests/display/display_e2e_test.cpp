@@ -1,7 +1,8 @@
 /* The status display through the whole program: mirabeam.exe drives the
  * simulated LCDs of the inpout32.dll stand-in beside it (NT mode), fed by the
  * player stand-ins; and what happens without that library in Windows 98 mode
- * (direct port I/O, traced by Wine) and in NT mode. */
+ * (direct port I/O, carried out by the port catcher) and in the mode of the
+ * run's prefix. */
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -16,6 +17,7 @@
 #include "support/msglog.h"
 #include "support/player_standin/player_status.h"
 #include "support/screenshot.h"
+#include "tests/display/port_catcher_hook.h"
 
 namespace {
 
@@ -327,30 +329,6 @@ void PostStatus(HWND window)
     PostMessageA(window, PLAYER_STATUS, 3, 2);
 }
 
-/* A global hook whose library, once in mirabeam.exe, carries the program's
- * port instructions out on the simulated displays. */
-class PortCatcher {
-public:
-    PortCatcher() : library_(LoadLibraryA((SupportDir() + "\\port_catcher.dll").c_str())), hook_(0)
-    {
-        HOOKPROC proc = library_ ? (HOOKPROC)GetProcAddress(library_, "PortCatcherHook") : 0;
-        if (proc)
-            hook_ = SetWindowsHookExA(WH_CALLWNDPROC, proc, library_, 0);
-    }
-    ~PortCatcher()
-    {
-        if (hook_)
-            UnhookWindowsHookEx(hook_);
-        if (library_)
-            FreeLibrary(library_);
-    }
-    bool set() const { return hook_ != 0; }
-
-private:
-    HMODULE library_;
-    HHOOK hook_;
-};
-
 TEST_F(DisplayTest, Windows98UsesDirectPortIoInDelayMode)
 {
     TestInstall install;
@@ -372,8 +350,12 @@ TEST_F(DisplayTest, Windows98UsesDirectPortIoInDelayMode)
     EXPECT_FALSE(lcd.display(1).display_on);
 }
 
-TEST(DisplayWithoutPortLibrary, NtShowsTheMissingLibraryAndRunsOn)
+/* Without inpout32.dll, choosing a port tells of the missing library on the
+ * NT family; Windows 95 and 98 need none (the program's own port
+ * instructions, which Wine emulates, reach the port): no box. */
+TEST(DisplayWithoutPortLibrary, ChoosingAPortTellsOfTheMissingLibraryOnNtOnly)
 {
+    const bool windows9x = PrefixIsWindows9x();
     Mirabeam program(Ini("DisplayPort=1\r\nDisplayLines=1\r\n"));
     ASSERT_TRUE(program.start());
     PostStatus(program.window());
@@ -381,9 +363,16 @@ TEST(DisplayWithoutPortLibrary, NtShowsTheMissingLibraryAndRunsOn)
     ASSERT_TRUE(page);
     HWND combo = GetDlgItem(page, PORT_COMBO);
     SendToProgram(combo, CB_SETCURSEL, 2, 0);
-    PostMessageA(page, WM_COMMAND, MAKEWPARAM(PORT_COMBO, CBN_SELCHANGE), (LPARAM)combo);
-    std::string text = ExpectMessageBox(program.pid(), IDOK, 10000);
-    EXPECT_NE(std::string::npos, text.find("inpout32.dll")) << text;
+    if (windows9x) {
+        /* Handled before the send returns; a box would hold it for 5 s. */
+        SendToProgram(page, WM_COMMAND, MAKEWPARAM(PORT_COMBO, CBN_SELCHANGE), (LPARAM)combo);
+        HWND box = FindMessageBox(program.pid());
+        EXPECT_EQ(0, box) << MessageBoxText(box);
+    } else {
+        PostMessageA(page, WM_COMMAND, MAKEWPARAM(PORT_COMBO, CBN_SELCHANGE), (LPARAM)combo);
+        std::string text = ExpectMessageBox(program.pid(), IDOK, 10000);
+        EXPECT_NE(std::string::npos, text.find("inpout32.dll")) << text;
+    }
     /* Choosing a size shows no box: only choosing a port does. */
     Choose(page, WIDTH_COMBO, 1);
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 300));

@@ -183,12 +183,19 @@ TEST_F(CenterPageTest, MachineKeysThatCannotBeWrittenTurnTheChoiceBack)
     EXPECT_EQ(0, Selection(20));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, CENTER_ALL_MODES_KEY));
 
-    /* A key with subkeys is not deleted (NT). */
+    /* A key with subkeys: the NT family refuses to delete it, Windows 95
+     * and 98 delete it with its subkeys. */
     DeleteRegTree(HKEY_LOCAL_MACHINE, kMediawareKey);
     SetRegString(HKEY_LOCAL_MACHINE, (std::string(CENTER_ALL_MODES_KEY) + "\\Sub").c_str(), "x", "x");
     Refresh();
     ASSERT_EQ(1, Selection(20));
     boxes = Choose(20, 0);
+    if (PrefixIsWindows9x()) {
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        EXPECT_EQ(0, Selection(20));
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, CENTER_ALL_MODES_KEY));
+        return;
+    }
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("Unable to change Color Depth mode.", boxes[0]);
     EXPECT_EQ(1, Selection(20));

@@ -1,10 +1,12 @@
 /* "Shutdown" on the NT family: ExitWindowsEx needs SE_SHUTDOWN_NAME enabled
- * in the process's token. The step is seen in this process's own token; in
- * Windows 98 mode (this program started again under that version) it must
- * leave the token alone. */
+ * in the process's token; Windows 95 and 98 have no tokens, and the step must
+ * leave the token alone there. The step is seen in this process's own token,
+ * in the prefix's Windows family and (this program started again under an
+ * AppDefaults entry) in the other one. */
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <stdlib.h>
+#include <string.h>
 #include <string>
 
 #include "players/shutdown_privilege.h"
@@ -47,13 +49,15 @@ void DisableShutdownPrivilege()
     CloseHandle(token);
 }
 
-const char kChild[] = "MIRABEAM_PRIVILEGE_CHILD";
-
-TEST(ShutdownPrivilege, EnabledOnTheNtFamilyBeforeTheShutdown)
+/* Checks the step in the Windows family this process runs in. */
+void CheckShutdownPrivilegeStep(bool windows9x)
 {
-    if (getenv(kChild))
-        GTEST_SKIP() << "the Windows 98 run checks only the other case";
-    ASSERT_EQ(0, (int)(GetVersion() & 0x80000000u)) << "runs in an NT mode";
+    if (windows9x) {
+        DisableShutdownPrivilege();
+        EXPECT_EQ(1, EnableShutdownPrivilege()) << "nothing is needed: the shutdown goes ahead";
+        EXPECT_EQ(0, ShutdownPrivilegeState()) << "the token was not touched";
+        return;
+    }
     DisableShutdownPrivilege();
     ASSERT_EQ(0, ShutdownPrivilegeState()) << "the token has the privilege, disabled";
     EXPECT_EQ(1, EnableShutdownPrivilege());
@@ -62,28 +66,39 @@ TEST(ShutdownPrivilege, EnabledOnTheNtFamilyBeforeTheShutdown)
     EXPECT_EQ(1, ShutdownPrivilegeState());
 }
 
-TEST(ShutdownPrivilege, Windows98HasNoPrivilegesAndTheTokenIsLeftAlone)
+/* Set in the copy of this test that runs under the other family's version. */
+const char kChild[] = "MIRABEAM_PRIVILEGE_CHILD";
+
+TEST(ShutdownPrivilege, EnabledOnTheNtFamilyLeftAloneOnWindows9x)
 {
-    if (getenv(kChild)) {
-        ASSERT_NE(0, (int)(GetVersion() & 0x80000000u)) << "runs in Windows 98 mode";
-        DisableShutdownPrivilege();
-        EXPECT_EQ(1, EnableShutdownPrivilege()) << "nothing is needed: the shutdown goes ahead";
-        EXPECT_EQ(0, ShutdownPrivilegeState()) << "the token was not touched";
+    if (const char *family = getenv(kChild)) {
+        bool windows9x = strcmp(family, "9x") == 0;
+        ASSERT_EQ(windows9x, (GetVersion() & 0x80000000u) != 0) << "runs under its AppDefaults entry";
+        CheckShutdownPrivilegeStep(windows9x);
         return;
     }
+    CheckShutdownPrivilegeStep(PrefixIsWindows9x());
+}
+
+TEST(ShutdownPrivilege, TheOtherFamilyToo)
+{
+    /* This program once more, under the version of the family that the
+     * prefix is not, running only the case above. */
+    const bool other_is_9x = !PrefixIsWindows9x();
     char self[MAX_PATH];
     GetModuleFileNameA(0, self, sizeof self);
     const char *name = strrchr(self, '\\');
     std::string key = std::string("Software\\Wine\\AppDefaults\\") + (name ? name + 1 : self);
-    SetRegString(HKEY_CURRENT_USER, key.c_str(), "Version", "win98");
-    SetEnvironmentVariableA(kChild, "1");
-    HANDLE child = StartProcess(self, "--gtest_filter=ShutdownPrivilege.Windows98*");
+    SetRegString(HKEY_CURRENT_USER, key.c_str(), "Version", other_is_9x ? "win98" : "win2k");
+    SetEnvironmentVariableA(kChild, other_is_9x ? "9x" : "nt");
+    HANDLE child = StartProcess(self, "--gtest_filter=ShutdownPrivilege.EnabledOnTheNtFamily*");
     SetEnvironmentVariableA(kChild, 0);
     int code = child ? WaitExit(child, 60000) : -1;
     if (child)
         CloseHandle(child);
     DeleteRegTree(HKEY_CURRENT_USER, key.c_str());
-    EXPECT_EQ(0, code) << "the run in Windows 98 mode failed (its output is above)";
+    EXPECT_EQ(0, code) << "the run under " << (other_is_9x ? "win98" : "win2k")
+                       << " failed (its output is above)";
 }
 
 }  // namespace

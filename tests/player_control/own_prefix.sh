@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs the Shutdown test in a Wine prefix of its own and checks that the
 # session really ended it and that the program saved its settings first.
+# The prefix gets the Windows version that MIRABEAM_WINVER names, as the
+# run's own prefix does (scripts/wine-version.sh).
 # Usage: own_prefix.sh <shutdown_test.exe>
 set -u
 exe=$1
+. "$(dirname "$0")/../../scripts/wine-version.sh"
 prefix=$(mktemp -d /tmp/mirabeam-own.XXXXXX)
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
@@ -22,6 +25,7 @@ if [ -z "${MIRABEAM_USE_DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
 fi
 
 wineboot -i >/dev/null 2>&1
+wine_version_apply || exit 1
 start=$(date +%s)
 out=$(timeout 120 wine "$exe" 2>&1)
 took=$(( $(date +%s) - start ))
@@ -29,10 +33,15 @@ echo "$out"
 
 fail() { echo "FAILED: $*"; exit 1; }
 grep -q "shutdown key sent" <<<"$out" || fail "the program did not start"
+case ${MIRABEAM_WINVER:-} in
+    win95|win98|winme) family="Windows 95/98 family" ;;
+    *) family="NT family" ;;
+esac
+grep -qF "shutdown key sent ($family)" <<<"$out" || fail "the prefix does not run the $family"
 grep -q "still running" <<<"$out" && fail "the session did not end"
 grep -qE "PASSED|FAILED" <<<"$out" && fail "the test ran to its end: the session did not end it"
 [ "$took" -lt 100 ] || fail "took $took s"
 ini=$(find "$prefix/drive_c" -name MIRABEAM.INI | head -n1)
 [ -n "$ini" ] || fail "no INI file left behind"
 grep -q "PrefPlayer=" "$ini" || fail "settings were not saved before the session ended: $(cat "$ini")"
-echo "session ended after the settings were saved ($ini)"
+echo "session ended after the settings were saved ($ini, $family)"

@@ -1,6 +1,7 @@
 #include "support/harness.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,6 +21,18 @@ static std::string UnixToWindows(const char *path)
 std::string BuiltProgramPath() { return UnixToWindows(getenv("MIRABEAM_EXE")); }
 std::string TestImageProgramPath() { return UnixToWindows(getenv("MIRABEAM_TEST_IMAGE_EXE")); }
 std::string SupportDir() { return UnixToWindows(getenv("MIRABEAM_SUPPORT_DIR")); }
+
+bool PrefixIsWindows9x()
+{
+    const char *named = getenv("MIRABEAM_WINVER");
+    std::string version = named ? named : "";
+    bool expected = version == "win95" || version == "win98" || version == "winme";
+    bool reported = (GetVersion() & 0x80000000u) != 0;
+    if (reported != expected)
+        ADD_FAILURE() << "MIRABEAM_WINVER is \"" << version << "\" but GetVersion() reports the "
+                      << (reported ? "95/98/ME" : "NT") << " family";
+    return reported;
+}
 
 static void RemoveTree(const std::string &dir)
 {

@@ -14,6 +14,13 @@ std::string TestImageProgramPath();
 /* Folder holding the test support programs (stand-ins), from MIRABEAM_SUPPORT_DIR. */
 std::string SupportDir();
 
+/* True when the run's Wine prefix reports a Windows of the 95/98/ME family,
+ * as do the programs of the test that have no AppDefaults entry of their
+ * own. The runner names the prefix's version in MIRABEAM_WINVER (unset:
+ * Wine's NT default); this process's GetVersion() must agree, else the
+ * test fails here. Ask it in a process without an AppDefaults entry. */
+bool PrefixIsWindows9x();
+
 /* A fresh folder under the temporary folder; removed with its files by the destructor. */
 class ScratchDir {
 public:
