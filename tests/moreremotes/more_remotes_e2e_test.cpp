@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contract.h"
 #include "irman_standin/irman_standin.h"
 #include "support/harness.h"
 #include "support/installers.h"
@@ -192,9 +193,16 @@ TEST_F(MoreRemotes, X10ValuesOfAKilledRunAreBackBeforeTheRemoteOpensAgain)
     auto start_and_kill = [&] {
         ASSERT_TRUE(program.start());
         ASSERT_TRUE(WaitFor([&] { return raw(39) != "<none>"; })) << "the set-up is done";
+        /* Wine keeps the global hooks of a killed process, and later tests
+         * would see them: the test takes them away itself. */
+        HHOOK hooks[] = {(HHOOK)GetWindowLongA(program.window(), SLOT_MSG_HOOK),
+                         (HHOOK)GetWindowLongA(program.window(), SLOT_CALLWND_HOOK)};
         TerminateProcess(program.process(), 1);
         WaitForSingleObject(program.process(), 5000);
         CloseHandle(program.process());
+        for (HHOOK hook : hooks)
+            if (hook)
+                UnhookWindowsHookEx(hook);
         EXPECT_NE(originals[5], raw(5)) << "the killed run left its values";
     };
     auto expect_originals = [&](const char *when) {
