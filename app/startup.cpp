@@ -16,7 +16,9 @@
 #include "display/display.h"
 #include "keys/key_map.h"
 #include "players/player_control.h"
+#include "remote/animax.h"
 #include "remote/remote.h"
+#include "remote/x10_software.h"
 #include "ui/page.h"
 
 /* Seconds of start-up delay by StartupDelay. Values outside the table give
@@ -111,6 +113,15 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
     const char *argument = CommandLineArgument(command_line ? command_line : "");
     startupFlag = strcmp(argument, "startup") == 0;
 
+    /* "uninstall": put back what the program changed in other makers'
+     * settings and end, showing nothing and leaving a running copy alone. */
+    if (strcmp(argument, "uninstall") == 0) {
+        UseProgramFolder();
+        X10PutBackLeftovers();
+        AnimaxCleanUp();
+        return 0;
+    }
+
     HWND running = FindWindowA(MAIN_WINDOW_CLASS, 0);
     if (*argument && !startupFlag) {
         if (running)
@@ -134,6 +145,9 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
 
     LoadSettings();
     LoadKeyMaps();
+    /* Before any remote opens: X10 values left ours by a program that did
+     * not end normally. */
+    X10PutBackLeftovers();
 
     if (startupFlag && StartupDelay >= 0 &&
         StartupDelay < (int)(sizeof startupDelaySeconds / sizeof startupDelaySeconds[0]))

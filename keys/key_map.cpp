@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "core/settings.h"
+#include "keys/key_defaults.h"
 #include "keys/key_map.h"
 #include "players/catalogue.h"
 #include "remote/irman_codes.h"
@@ -38,6 +39,13 @@ static int SectionHasKey(const char *keys, const char *key)
 
 void LoadKeyMaps(void)
 {
+    /* A first run starts from the default keys; an existing file is only
+     * read, whatever it holds. */
+    if (!IniFileExists()) {
+        StartFromDefaultKeys();
+        LoadLearnedCodes();
+        return;
+    }
     for (int player = 0; player < PLAYER_COUNT; ++player) {
         const PlayerEntry &entry = PlayerCatalogue[player];
         /* Only keys the section holds are read; the others are no key. */

@@ -8,6 +8,7 @@
 #include "core/contract.h"
 #include "core/settings.h"
 #include "keys/assign_key_window.h"
+#include "keys/key_clear_menu.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "players/catalogue.h"
@@ -308,6 +309,11 @@ LRESULT CALLBACK RemotePageProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case MSG_REFRESH:
         FillKeyList(window);
         return 0;
+    case WM_CONTEXTMENU:
+    case WM_NOTIFY:
+        if (KeyClearMessage(window, message, wparam, lparam))
+            return 0;
+        break;
     }
     return DefaultPageProc(window, message, wparam, lparam);
 }

@@ -73,6 +73,64 @@ static void WriteOwnSettings(const char *own, const char *startup)
     WritePrivateProfileStringA(0, 0, 0, own);
 }
 
+/* The AUX2 action each settings file had before the first set-up changed
+ * it, kept in the INI file under the file's path: "-" for no AUX2 section,
+ * "0" for a section without the action, "1:" and the action otherwise. */
+enum { NAMES_SIZE = 16384, ORIGINAL_SIZE = 1024 };
+static char names[NAMES_SIZE];
+
+static int IsOwnSettingsFile(const char *name)
+{
+    return lstrcmpiA(name, ANIMAX_OWN_SETTINGS) == 0;
+}
+
+/* 1 when the zero-separated list (ended by an empty name) holds name. */
+static int ListHolds(const char *list, const char *name)
+{
+    for (const char *p = list; *p; p += lstrlenA(p) + 1)
+        if (lstrcmpiA(p, name) == 0)
+            return 1;
+    return 0;
+}
+
+static int HasSwitchSection(const char *file)
+{
+    GetPrivateProfileStringA(0, 0, "", names, sizeof names, file);
+    return ListHolds(names, ANIMAX_SWITCH_SECTION);
+}
+
+static int SwitchSectionHasKeys(const char *file)
+{
+    GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, 0, "", names, sizeof names, file);
+    return names[0] != 0;
+}
+
+static int HasSwitchAction(const char *file)
+{
+    GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, 0, "", names, sizeof names, file);
+    return ListHolds(names, ANIMAX_ACTION_KEY);
+}
+
+/* Keeps what file's AUX2 action is before it is first changed; a file
+ * already kept keeps its first record. */
+static void KeepSwitchOriginal(const char *file)
+{
+    char record[ORIGINAL_SIZE + 4];
+    GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, "", record, sizeof record, iniPath);
+    if (record[0] || !iniPath[0])
+        return;
+    if (!HasSwitchSection(file)) {
+        lstrcpyA(record, "-");
+    } else if (!HasSwitchAction(file)) {
+        lstrcpyA(record, "0");
+    } else {
+        lstrcpyA(record, "1:");
+        GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "", record + 2,
+                                 ORIGINAL_SIZE, file);
+    }
+    WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, record, iniPath);
+}
+
 /* Makes the AUX2 key of every settings file beside the startup one switch to
  * mirabeam.AIR. */
 static void SetSwitchEverywhere(const char *startup)
@@ -90,6 +148,10 @@ static void SetSwitchEverywhere(const char *startup)
         char file[PATH_BUFFER_SIZE];
         if (AnimaxPath(startup, found.cFileName, file, sizeof file) < 0)
             continue;
+        if (!IsOwnSettingsFile(found.cFileName)) {
+            KeepSwitchOriginal(file);
+            WritePrivateProfileStringA(0, 0, 0, iniPath);
+        }
         WriteValue(file, ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, ANIMAX_SWITCH_ACTION);
         WritePrivateProfileStringA(0, 0, 0, file);
     } while (FindNextFileA(search, &found));
@@ -105,19 +167,25 @@ static void StartAnimaxSoftware(const char *directory)
     ShellExecuteA(0, "open", program, 0, folder[0] ? folder : 0, SW_SHOWNORMAL);
 }
 
-int AnimaxSetup(RemoteHandle)
+/* The Animax folder (directory) and the startup settings file (startup),
+ * each of ANIMAX_TEXT_SIZE; 0 when WIN.INI or ANIRPLAY.INI names none. */
+static int FindAnimaxFiles(char *directory, char *startup)
 {
-    char directory[ANIMAX_TEXT_SIZE];
-    GetProfileStringA(ANIMAX_WIN_INI_SECTION, ANIMAX_DIRECTORY_KEY, "", directory, sizeof directory);
+    GetProfileStringA(ANIMAX_WIN_INI_SECTION, ANIMAX_DIRECTORY_KEY, "", directory, ANIMAX_TEXT_SIZE);
     if (!directory[0])
         return 0;
     char player_ini[PATH_BUFFER_SIZE];
     if (AnimaxPath(directory, ANIMAX_PLAYER_INI, player_ini, sizeof player_ini) < 0)
         return 0;
-    char startup[ANIMAX_TEXT_SIZE];
     GetPrivateProfileStringA(ANIMAX_GENERAL_SECTION, ANIMAX_STARTUP_KEY, "", startup,
-                             sizeof startup, player_ini);
-    if (!startup[0])
+                             ANIMAX_TEXT_SIZE, player_ini);
+    return startup[0] != 0;
+}
+
+int AnimaxSetup(RemoteHandle)
+{
+    char directory[ANIMAX_TEXT_SIZE], startup[ANIMAX_TEXT_SIZE];
+    if (!FindAnimaxFiles(directory, startup))
         return 0;
 
     char own[PATH_BUFFER_SIZE];
@@ -147,4 +215,87 @@ int AnimaxSetup(RemoteHandle)
                     "Start the Animax software now?"))
         StartAnimaxSoftware(directory);
     return 1;
+}
+
+/* 1 when file's AUX2 action is the switch that the set-up writes. */
+static int HoldsOurSwitch(const char *file)
+{
+    char action[ANIMAX_TEXT_SIZE];
+    GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "", action, sizeof action,
+                             file);
+    return strcmp(action, ANIMAX_SWITCH_ACTION) == 0;
+}
+
+/* Undoes the switch in file as record says ("" = not kept: the section
+ * goes if nothing else is left in it). A switch changed since is kept. */
+static void PutBackSwitch(const char *file, const char *record)
+{
+    if (GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES || !HoldsOurSwitch(file))
+        return;
+    if (record[0] == '1' && record[1] == ':') {
+        WriteValue(file, ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, record + 2);
+    } else {
+        WriteValue(file, ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, 0);
+        if (record[0] != '0' && !SwitchSectionHasKeys(file))
+            WritePrivateProfileStringA(ANIMAX_SWITCH_SECTION, 0, 0, file);
+    }
+    WritePrivateProfileStringA(0, 0, 0, file);
+}
+
+static void DeleteOwnSettingsBeside(const char *file)
+{
+    char own[PATH_BUFFER_SIZE];
+    if (AnimaxPath(file, ANIMAX_OWN_SETTINGS, own, sizeof own) > 0)
+        DeleteFileA(own);
+}
+
+/* Files that the kept list names; a zero-separated copy, since reading the
+ * files reuses the names buffer. */
+static char keptFiles[NAMES_SIZE];
+
+void AnimaxCleanUp(void)
+{
+    char record[ORIGINAL_SIZE + 4];
+    if (iniPath[0]) {
+        DWORD length = GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, "", keptFiles,
+                                                sizeof keptFiles, iniPath);
+        if (length + 2 >= sizeof keptFiles)
+            keptFiles[0] = 0;
+        for (const char *file = keptFiles; *file; file += lstrlenA(file) + 1) {
+            GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, "", record, sizeof record,
+                                     iniPath);
+            PutBackSwitch(file, record);
+            DeleteOwnSettingsBeside(file);
+        }
+    } else {
+        keptFiles[0] = 0;
+    }
+
+    /* Settings files of the Animax folder that no record names (set up
+     * before the records were kept) lose the switch. */
+    char directory[ANIMAX_TEXT_SIZE], startup[ANIMAX_TEXT_SIZE];
+    if (FindAnimaxFiles(directory, startup)) {
+        char pattern[PATH_BUFFER_SIZE];
+        WIN32_FIND_DATAA found;
+        HANDLE search = INVALID_HANDLE_VALUE;
+        if (AnimaxPath(startup, ANIMAX_SETTINGS_PATTERN, pattern, sizeof pattern) >= 0)
+            search = FindFirstFileA(pattern, &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                char file[PATH_BUFFER_SIZE];
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+                    IsOwnSettingsFile(found.cFileName) ||
+                    AnimaxPath(startup, found.cFileName, file, sizeof file) < 0 ||
+                    ListHolds(keptFiles, file))
+                    continue;
+                PutBackSwitch(file, "");
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        DeleteOwnSettingsBeside(startup);
+    }
+    if (iniPath[0]) {
+        WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, 0, iniPath);
+        WritePrivateProfileStringA(0, 0, 0, iniPath);
+    }
 }

@@ -18,11 +18,18 @@
 #define ANIMAX_SWITCH_ACTION "NewSettings Open MIRABEAM.AIR NoBar  \"\""
 #define ANIMAX_PROGRAM "APLAY32.EXE"
 #define ANIMAX_WINDOW_CLASS "TAnimaXPlayer"
+/* INI section of the AUX2 actions as they were before the first set-up. */
+#define ANIMAX_ORIGINALS_SECTION "Animax Originals"
 
 enum { ANIMAX_REMOTE_TYPE = 4, ANIMAX_TEXT_SIZE = 160, ANIMAX_RESTART_WAIT_MS = 2000 };
 
 /* Open callback (the port index is not used). 1 on success, 0 when WIN.INI
  * names no Animax folder or ANIRPLAY.INI no startup settings file. */
 int AnimaxSetup(RemoteHandle port_index);
+
+/* Undoes what the set-ups changed: every settings file's AUX2 action goes
+ * back to what it was before the first set-up (one that was changed since
+ * is kept), and "mirabeam.AIR" is deleted. */
+void AnimaxCleanUp(void);
 
 #endif

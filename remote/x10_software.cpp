@@ -131,25 +131,140 @@ static const char *ModeName(int mode)
     return row->ports[mode];
 }
 
-/* Set-up replaces every button value that could be kept (a value that
- * exists but cannot be read is left alone, so it is never lost); restore
- * puts back, per value, what was there. */
-static void WriteButtons(HKEY mode_key, int restore)
+/* The originals are also kept in the INI file, so that a start after a
+ * crash can put them back: "Mode" names the mode, and each replaced button
+ * i has a key "i": "-" for a value that was absent, else its type, a colon
+ * and its bytes in hexadecimal. A key that exists marks its value as
+ * changed. The keys are written before the first value changes. */
+static char keptText[2 * X10_KEPT_VALUE_MAX + 16];
+
+static void FlushIni(void)
 {
-    unsigned message = restore ? 0 : X10MessageNumber();
-    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
-        char name[8];
-        snprintf(name, sizeof name, "%d", i);
-        if (restore) {
-            RestoreValue(mode_key, name, &savedValues[i]);
-            continue;
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+}
+
+static int KeepOriginal(const char *name, const SavedValue *value)
+{
+    if (value->state == VALUE_ABSENT) {
+        lstrcpyA(keptText, "-");
+    } else {
+        if (value->size > X10_KEPT_VALUE_MAX)
+            return 0;
+        static const char digits[] = "0123456789ABCDEF";
+        int length = snprintf(keptText, sizeof keptText, "%lu:", (unsigned long)value->type);
+        if (length <= 0 || (size_t)length + 2 * value->size >= sizeof keptText)
+            return 0;
+        char *out = keptText + length;
+        for (DWORD i = 0; i < value->size; ++i) {
+            *out++ = digits[value->data[i] >> 4];
+            *out++ = digits[value->data[i] & 15];
         }
-        if (!SaveValue(mode_key, name, &savedValues[i]))
+        *out = 0;
+    }
+    return WritePrivateProfileStringA(X10_ORIGINALS_SECTION, name, keptText, iniPath) != 0;
+}
+
+static void ForgetKeptOriginals(void)
+{
+    WritePrivateProfileStringA(X10_ORIGINALS_SECTION, 0, 0, iniPath);
+    FlushIni();
+}
+
+/* Set-up replaces every button value that could be kept (a value that
+ * exists but cannot be read, or is too long for the INI file, is left
+ * alone, so it is never lost); restore puts back, per value, what was
+ * there. */
+static void WriteButtons(HKEY mode_key, const char *mode_name, int restore)
+{
+    char name[8];
+    if (restore) {
+        for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+            snprintf(name, sizeof name, "%d", i);
+            RestoreValue(mode_key, name, &savedValues[i]);
+        }
+        ForgetKeptOriginals();
+        return;
+    }
+    WritePrivateProfileStringA(X10_ORIGINALS_SECTION, 0, 0, iniPath);
+    WritePrivateProfileStringA(X10_ORIGINALS_SECTION, X10_ORIGINALS_MODE, mode_name, iniPath);
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        snprintf(name, sizeof name, "%d", i);
+        if (SaveValue(mode_key, name, &savedValues[i]) &&
+            !KeepOriginal(name, &savedValues[i]) && savedValues[i].size > X10_KEPT_VALUE_MAX)
+            ForgetValue(&savedValues[i]);
+    }
+    FlushIni();
+    unsigned message = X10MessageNumber();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        if (savedValues[i].state == VALUE_UNTOUCHED)
             continue;
+        snprintf(name, sizeof name, "%d", i);
         char value[64];
         X10ButtonValue(message, i, value, sizeof value);
         SetText(mode_key, name, value);
     }
+}
+
+/* 1 when text is the button value of ours for button, whatever message
+ * number it carries. */
+static int IsOurButtonValue(const char *text, int button)
+{
+    char ours[64];
+    if (!X10ButtonValue(0, button, ours, sizeof ours) || strlen(text) != strlen(ours))
+        return 0;
+    const char *digits = strchr(ours, '[');
+    size_t first = digits ? (size_t)(digits - ours) + 1 : 0;
+    for (size_t i = 0; ours[i]; ++i)
+        if ((i < first || i >= first + 4) && text[i] != ours[i])
+            return 0;
+    return 1;
+}
+
+static int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+static BYTE keptBytes[X10_KEPT_VALUE_MAX];
+
+/* Puts back one kept original, only while the value is still ours. */
+static void PutBackKept(HKEY mode_key, int button, const char *kept)
+{
+    char name[8];
+    snprintf(name, sizeof name, "%d", button);
+    char now[64];
+    if (!ReadText(mode_key, name, now, sizeof now) || !IsOurButtonValue(now, button))
+        return;
+    if (strcmp(kept, "-") == 0) {
+        RegDeleteValueA(mode_key, name);
+        return;
+    }
+    const char *colon = strchr(kept, ':');
+    if (!colon || colon == kept)
+        return;
+    DWORD type = 0;
+    for (const char *p = kept; p < colon; ++p) {
+        if (*p < '0' || *p > '9' || type > 0x0FFFFFFF)
+            return;
+        type = type * 10 + (DWORD)(*p - '0');
+    }
+    const char *hex = colon + 1;
+    size_t digits = strlen(hex);
+    if (digits % 2 || digits / 2 > sizeof keptBytes)
+        return;
+    for (size_t i = 0; i < digits / 2; ++i) {
+        int high = HexValue(hex[2 * i]), low = HexValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return;
+        keptBytes[i] = (BYTE)(high * 16 + low);
+    }
+    RegSetValueExA(mode_key, name, 0, type, keptBytes, (DWORD)(digits / 2));
 }
 
 /* Runs BUTTONS.EXE from the X10 software's folder. 0 if "Settings" is missing. */
@@ -182,7 +297,7 @@ static int SetUpOrRestore(int mode, int restore)
         RegCloseKey(x10_key);
         return 0;
     }
-    WriteButtons(mode_key, restore);
+    WriteButtons(mode_key, mode_name, restore);
     RegCloseKey(mode_key);
     int result = 1;
     if (!restore) {
@@ -202,6 +317,8 @@ int X10Setup(RemoteHandle mode_index)
      * software's own texts are never taken for ours. */
     if (savedMode >= 0)
         X10Restore(mode_index);
+    else
+        X10PutBackLeftovers();
     return SetUpOrRestore(RemotePortIndex(mode_index), 0);
 }
 
@@ -211,4 +328,40 @@ void X10Restore(RemoteHandle)
         return;
     if (SetUpOrRestore(savedMode, 1))
         savedMode = -1;
+}
+
+void X10PutBackLeftovers(void)
+{
+    if (savedMode >= 0 || !iniPath[0])
+        return;
+    char mode_name[32];
+    GetPrivateProfileStringA(X10_ORIGINALS_SECTION, X10_ORIGINALS_MODE, "", mode_name,
+                             sizeof mode_name, iniPath);
+    const RemoteEntry *row = RemoteRow(X10_REMOTE_TYPE);
+    int known = 0;
+    for (int mode = 0; row && mode < RemotePortCount(row->ports); ++mode)
+        known |= lstrcmpiA(mode_name, row->ports[mode]) == 0;
+    if (!known) {
+        /* Nothing kept, or nothing that names a mode of ours. */
+        char any[4];
+        if (GetPrivateProfileSectionA(X10_ORIGINALS_SECTION, any, sizeof any, iniPath))
+            ForgetKeptOriginals();
+        return;
+    }
+    /* While the mode cannot be opened the originals stay kept. */
+    HKEY mode_key;
+    char path[64];
+    snprintf(path, sizeof path, "%s\\%s", X10_KEY, mode_name);
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &mode_key) != ERROR_SUCCESS)
+        return;
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        char name[8];
+        snprintf(name, sizeof name, "%d", i);
+        GetPrivateProfileStringA(X10_ORIGINALS_SECTION, name, "", keptText, sizeof keptText,
+                                 iniPath);
+        if (keptText[0])
+            PutBackKept(mode_key, i, keptText);
+    }
+    RegCloseKey(mode_key);
+    ForgetKeptOriginals();
 }

@@ -16,9 +16,21 @@
 
 enum { X10_REMOTE_TYPE = 3, X10_BUTTON_COUNT = 40, X10_TEXT_SIZE = 80 };
 
+/* INI section that keeps the X10 software's originals while ours replace
+ * them; values longer than X10_KEPT_VALUE_MAX bytes are not replaced. */
+#define X10_ORIGINALS_SECTION "X10 Originals"
+#define X10_ORIGINALS_MODE "Mode"
+enum { X10_KEPT_VALUE_MAX = 8192 };
+
 /* Open callback (port index = the mode) and close callback. */
 int X10Setup(RemoteHandle mode_index);
 void X10Restore(RemoteHandle mode_index);
+
+/* Puts back the originals that the INI file still marks as changed (the
+ * program ended while the remote was open), each only while it still holds
+ * our value, and forgets them. Nothing while a set-up of this run holds
+ * them. */
+void X10PutBackLeftovers(void);
 
 /* The button value that makes the X10 software post message with wParam
  * button: MESSAGE"[mmmm:bbbbbbbb:00000000]". Returns 0 if it does not fit. */

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "keys/key_map.h"
 #include "players/catalogue.h"
+#include "remote/remote.h"
 #include "support/product_window.h"
 
 namespace {
@@ -316,6 +317,71 @@ TEST_F(KeyMapTest, KeyDuringTheQuestionIsNeitherAssignedNorRun)
     EXPECT_EQ(NEXT, FindFunctionForKey(4, 1)) << "the guarded key stayed where it was";
     EXPECT_EQ(PLAY, FindFunctionForKey(8, 1));
     EXPECT_EQ(1, AssignWindow::closes) << "only the first key closed the window";
+}
+
+}  // namespace
+
+namespace {
+
+/* A first run: no INI file. Every player's remote columns of named keys get
+ * their defaults, the INI file holds them, and loading it again gives the
+ * same maps; the keyboard, IRMan and joystick columns stay empty. */
+TEST_F(KeyMapTest, FirstRunStartsFromTheDefaultsAndWritesThem)
+{
+    ASSERT_TRUE(DeleteFileA(main_.ini().c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND);
+    LoadKeyMaps();
+    const int W = PLAYER_WINAMP;
+    EXPECT_EQ(13, Entry(W, PLAY, 1)) << "Tekram Play/Pause is WinAmp's Play";
+    EXPECT_EQ("13", OnDisk("WinAmp", Key(W, PLAY, 1)));
+    EXPECT_EQ("34", OnDisk("WinAmp", Key(W, PLAY, 4))) << "X10 Play";
+
+    KeyMapRow before[PLAYER_COUNT][64];
+    int assigned = 0;
+    for (int p = 0; p < PLAYER_COUNT; ++p) {
+        const PlayerEntry &entry = PlayerCatalogue[p];
+        ASSERT_LE(entry.function_count, 64);
+        for (int f = 0; f < entry.function_count; ++f) {
+            for (int s = 0; s < KEY_SOURCE_COUNT; ++s) {
+                int code = entry.key_map[f][s];
+                before[p][f][s] = code;
+                if (code < 0)
+                    continue;
+                ++assigned;
+                EXPECT_NE(s, 0) << entry.name << " " << Key(p, f, s) << ": no keyboard defaults";
+                EXPECT_TRUE(s != 7 && s != 9) << Key(p, f, s) << ": no IRMan or joystick defaults";
+                EXPECT_LT(f, entry.function_count - GENERAL_FUNCTION_COUNT)
+                    << entry.name << " " << Key(p, f, s) << ": no general function by default";
+                EXPECT_STRNE("", RemoteKeyName(s - 1, code)) << Key(p, f, s);
+                for (int g = 0; g < f; ++g)
+                    EXPECT_NE(code, entry.key_map[g][s]) << entry.name << " " << Key(p, f, s)
+                                                         << " twice in one column";
+            }
+        }
+    }
+    EXPECT_GT(assigned, 300);
+    for (int f = 0; f < PlayerCatalogue[PLAYER_NONE].function_count; ++f)
+        for (int s = 0; s < KEY_SOURCE_COUNT; ++s)
+            EXPECT_EQ(-1, Entry(PLAYER_NONE, f, s));
+
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    LoadKeyMaps();
+    for (int p = 0; p < PLAYER_COUNT; ++p)
+        for (int f = 0; f < PlayerCatalogue[p].function_count; ++f)
+            for (int s = 0; s < KEY_SOURCE_COUNT; ++s)
+                EXPECT_EQ(before[p][f][s], Entry(p, f, s)) << PlayerCatalogue[p].name << " "
+                                                           << Key(p, f, s) << " as written";
+}
+
+TEST_F(KeyMapTest, AnExistingIniFileGetsNoDefaults)
+{
+    const std::string ini = "[Preferences]\r\nRemoteType=0\r\n[WinAmp]\r\nStop_0=31\r\n";
+    for (const std::string &text : {std::string(), ini}) {
+        Load(text);
+        const int W = PLAYER_WINAMP;
+        EXPECT_EQ(-1, Entry(W, PLAY, 1)) << "ini: " << text;
+        EXPECT_EQ(-1, Entry(PLAYER_CINEMASTER, 0, 3)) << "ini: " << text;
+        EXPECT_EQ(text, main_.iniText()) << "the file is left as it was";
+    }
 }
 
 }  // namespace

@@ -264,4 +264,44 @@ TEST_F(AnimaxSetUp, MissingOrOverlongEntriesFailTheSetUp)
     }
 }
 
+/* The clean-up puts every settings file back as it was before the first
+ * set-up, byte for byte: a switch that replaced an AUX2 action of the
+ * user's, one added to a file without AUX2, one added to an AUX2 section
+ * with other keys. A switch changed since stays; a file set up without a
+ * record (by an earlier version) loses only the switch. */
+TEST_F(AnimaxSetUp, CleanUpLeavesTheAirFilesAsBeforeTheFirstSetUp)
+{
+    WriteFileText(settings_ + "\\keys.AIR", "[AUX2]\r\nREMOTEKEYS=1\r\n[CD]\r\nREMOTEKEYS=1\r\n");
+    WriteFileText(settings_ + "\\edited.AIR", "[CD]\r\nREMOTEKEYS=1\r\n");
+    const char *files[] = {"default.AIR", "other.AIR", "keys.AIR", "edited.AIR", "notes.txt"};
+    std::vector<std::string> before;
+    for (const char *file : files)
+        before.push_back(Settings(file));
+    {
+        BoxAnswerer boxes(IDNO);
+        ASSERT_EQ(1, Open());
+        ASSERT_EQ(1, Open()) << "a second set-up keeps the first records";
+    }
+    ASSERT_NE("(missing)", Settings("mirabeam.AIR"));
+    ASSERT_NE(before[1], Settings("other.AIR"));
+    WritePrivateProfileStringA("AUX2", "ActionMain", "NewSettings Open MINE.AIR", (settings_ + "\\edited.AIR").c_str());
+    WritePrivateProfileStringA(0, 0, 0, (settings_ + "\\edited.AIR").c_str());
+    const std::string edited = Settings("edited.AIR");
+    /* Set up before records were kept. */
+    WriteFileText(settings_ + "\\older.AIR", std::string("[CD]\r\nREMOTEKEYS=1\r\n") + kSwitch);
+
+    AnimaxCleanUp();
+    for (size_t i = 0; i < sizeof files / sizeof files[0]; ++i)
+        if (std::string(files[i]) != "edited.AIR")
+            EXPECT_EQ(before[i], Settings(files[i])) << files[i];
+    EXPECT_EQ(edited, Settings("edited.AIR")) << "the user's own change stays";
+    EXPECT_EQ("[CD]\r\nREMOTEKEYS=1\r\n", Settings("older.AIR"));
+    EXPECT_EQ("(missing)", Settings("mirabeam.AIR"));
+    EXPECT_EQ(std::string::npos, main_.iniText().find("[" ANIMAX_ORIGINALS_SECTION "]"))
+        << main_.iniText();
+
+    AnimaxCleanUp();
+    EXPECT_EQ(before[0], Settings("default.AIR")) << "a second clean-up changes nothing";
+}
+
 }  // namespace

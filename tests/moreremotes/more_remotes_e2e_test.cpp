@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contract.h"
 #include "irman_standin/irman_standin.h"
 #include "support/harness.h"
 #include "support/installers.h"
@@ -149,6 +150,80 @@ TEST_F(MoreRemotes, X10KeyReachesThePlayerAndTheButtonsAreRestoredAtExit)
         EXPECT_EQ("KEYSTROKE \"" + std::to_string(i) + "\"",
                   GetRegString(HKEY_CURRENT_USER, pc.c_str(), std::to_string(i).c_str()))
             << i;
+}
+
+/* The X10 remote open, the program killed: the next start puts every value
+ * back exactly before it opens the remote again (so the next exit restores
+ * the X10 software's own values, not ours), and "uninstall" does the same
+ * without a window. */
+TEST_F(MoreRemotes, X10ValuesOfAKilledRunAreBackBeforeTheRemoteOpensAgain)
+{
+    const std::string pc = "Software\\X10\\RFMouse\\PC";
+    const std::string binary("\x01\x00\xff", 3);
+    HKEY key = install_.createKey(HKEY_CURRENT_USER, pc);
+    ASSERT_NE(nullptr, key);
+    for (int i = 0; i < 38; ++i) {
+        std::string text = "KEYSTROKE \"" + std::to_string(i) + "\"";
+        RegSetValueExA(key, std::to_string(i).c_str(), 0, REG_SZ, (const BYTE *)text.c_str(),
+                       (DWORD)text.size() + 1);
+    }
+    RegSetValueExA(key, "38", 0, REG_BINARY, (const BYTE *)binary.data(), (DWORD)binary.size());
+    RegCloseKey(key);
+    auto raw = [&](int i) {
+        HKEY k;
+        std::string bytes = "<none>";
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, pc.c_str(), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS)
+            return bytes;
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExA(k, std::to_string(i).c_str(), 0, &type, 0, &size) == ERROR_SUCCESS) {
+            bytes.assign(size, '\0');
+            RegQueryValueExA(k, std::to_string(i).c_str(), 0, &type, (BYTE *)&bytes[0], &size);
+            bytes = std::to_string(type) + ":" + bytes;
+        }
+        RegCloseKey(k);
+        return bytes;
+    };
+    std::vector<std::string> originals;
+    for (int i = 0; i < 40; ++i)
+        originals.push_back(raw(i));
+    ASSERT_EQ("<none>", originals[39]);
+    StandIn x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
+    ASSERT_TRUE(x10.window());
+    Mirabeam program(Ini(X10, 1, ""));
+    auto start_and_kill = [&] {
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(WaitFor([&] { return raw(39) != "<none>"; })) << "the set-up is done";
+        /* Wine keeps the global hooks of a killed process, and later tests
+         * would see them: the test takes them away itself. */
+        HHOOK hooks[] = {(HHOOK)GetWindowLongA(program.window(), SLOT_MSG_HOOK),
+                         (HHOOK)GetWindowLongA(program.window(), SLOT_CALLWND_HOOK)};
+        TerminateProcess(program.process(), 1);
+        WaitForSingleObject(program.process(), 5000);
+        CloseHandle(program.process());
+        for (HHOOK hook : hooks)
+            if (hook)
+                UnhookWindowsHookEx(hook);
+        EXPECT_NE(originals[5], raw(5)) << "the killed run left its values";
+    };
+    auto expect_originals = [&](const char *when) {
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(originals[i], raw(i)) << when << ": value " << i;
+    };
+
+    start_and_kill();
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ("", ExpectMessageBox(program.pid(), IDNO, 300));
+    EXPECT_EQ(0, program.exitNormally());
+    expect_originals("after a start and a normal exit");
+
+    start_and_kill();
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    ASSERT_NE(nullptr, uninstall);
+    EXPECT_EQ(0, WaitExit(uninstall, 10000));
+    CloseHandle(uninstall);
+    EXPECT_EQ(nullptr, FindWindowA("Tabs", 0)) << "no window";
+    expect_originals("after uninstall");
+    EXPECT_EQ(std::string::npos, program.dir().read("MIRABEAM.INI").find("[X10 Originals]"));
 }
 
 TEST_F(MoreRemotes, AnimaxKeyRunsTheProgramWithTheCodeAfterTheSwitchToItsSettings)

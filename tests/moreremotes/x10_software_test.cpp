@@ -347,4 +347,106 @@ TEST_F(X10Software, OnlyTheModeKeyIsOpenedForWriting)
     EXPECT_EQ(1, seen[2]) << "to start the X10 software";
 }
 
+std::string Hex(const std::string &bytes)
+{
+    std::string out;
+    char part[4];
+    for (unsigned char b : bytes) {
+        snprintf(part, sizeof part, "%02X", b);
+        out += part;
+    }
+    return out;
+}
+
+std::string IniValue(const ProductWindow &main, const std::string &key)
+{
+    static char value[20000];
+    GetPrivateProfileStringA(X10_ORIGINALS_SECTION, key.c_str(), "(none)", value, sizeof value,
+                             main.ini().c_str());
+    return value;
+}
+
+/* The originals go into the INI file before a value changes: what a start
+ * after a crash needs. A normal restore forgets them. */
+TEST_F(X10Software, OriginalsAreKeptInTheIniFileUntilTheyAreBack)
+{
+    const std::string binary("\x01\x00\xff\x7f", 4);
+    const std::string too_long(X10_KEPT_VALUE_MAX + 1, 'T');
+    SetRaw(kModeKeys[PC], "22", REG_BINARY, binary);
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "23", too_long.c_str());
+    DeleteValue(kModeKeys[PC], 30);
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    EXPECT_EQ("PC", IniValue(main_, X10_ORIGINALS_MODE));
+    EXPECT_EQ("1:" + Hex(Original("PC", 0) + '\0'), IniValue(main_, "0"));
+    EXPECT_EQ("3:" + Hex(binary), IniValue(main_, "22")) << "REG_BINARY";
+    EXPECT_EQ("1:" + Hex(kFull + '\0'), IniValue(main_, "10")) << "the bytes with their zero";
+    EXPECT_EQ("-", IniValue(main_, "30")) << "absent";
+    EXPECT_EQ("(none)", IniValue(main_, "23")) << "too long to keep";
+    DWORD type = 0;
+    EXPECT_EQ(too_long + '\0', RawValue(kModeKeys[PC], "23", &type)) << "and so left alone";
+    EXPECT_EQ(Ours(22), Value(kModeKeys[PC], 22));
+
+    Close();
+    EXPECT_EQ(std::string::npos, main_.iniText().find("[" X10_ORIGINALS_SECTION "]"))
+        << main_.iniText();
+    EXPECT_EQ(binary, RawValue(kModeKeys[PC], "22", &type));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+/* What a run that did not end normally leaves: our values in the registry,
+ * the originals in the INI file. They go back exactly, each only while it
+ * is still ours. */
+TEST_F(X10Software, LeftoversOfARunThatDidNotEndArePutBackExactly)
+{
+    const std::string huge(5000, 'H');
+    const std::string expand = "%WINDIR%\\notepad.exe";
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "20", huge.c_str());
+    SetRaw(kModeKeys[PC], "21", REG_EXPAND_SZ, expand + '\0');
+    DeleteValue(kModeKeys[PC], 30);
+    std::string before[X10_BUTTON_COUNT];
+    DWORD types[X10_BUTTON_COUNT];
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        before[i] = RawValue(kModeKeys[PC], std::to_string(i).c_str(), &types[i]);
+
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    const std::string crashed = main_.iniText();
+    Close();
+    /* As the ended run left them: every button ours, the records kept. */
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], std::to_string(i).c_str(), Ours(i).c_str());
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "4", "changed by the user since");
+    main_.dir().write("MIRABEAM.INI", crashed);
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+
+    X10PutBackLeftovers();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        DWORD type = 0;
+        std::string now = RawValue(kModeKeys[PC], std::to_string(i).c_str(), &type);
+        if (i == 4) {
+            EXPECT_EQ(std::string("changed by the user since") + '\0', now);
+            continue;
+        }
+        EXPECT_EQ(before[i], now) << i;
+        if (before[i] != "<none>")
+            EXPECT_EQ(types[i], type) << i;
+    }
+    EXPECT_EQ(std::string::npos, main_.iniText().find("[" X10_ORIGINALS_SECTION "]"));
+
+    /* Records that name no mode of ours, or hold no number, harm nothing. */
+    main_.dir().write("MIRABEAM.INI", "[" X10_ORIGINALS_SECTION "]\r\nMode=NOSUCH\r\n0=1:41\r\n");
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    X10PutBackLeftovers();
+    EXPECT_EQ(std::string::npos, main_.iniText().find("[" X10_ORIGINALS_SECTION "]"));
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "5", Ours(5).c_str());
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "6", Ours(6).c_str());
+    main_.dir().write("MIRABEAM.INI", "[" X10_ORIGINALS_SECTION "]\r\nMode=PC\r\n5=1:4G\r\n6=x:41\r\n");
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    X10PutBackLeftovers();
+    EXPECT_EQ(Ours(5), Value(kModeKeys[PC], 5));
+    EXPECT_EQ(Ours(6), Value(kModeKeys[PC], 6));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
 }  // namespace

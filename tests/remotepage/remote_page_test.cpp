@@ -6,12 +6,14 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <string.h>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "core/contract.h"
 #include "core/settings.h"
+#include "keys/key_clear_menu.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "players/catalogue.h"
@@ -334,6 +336,171 @@ TEST_F(RemotePageHost, ARemoteTypeOutsideTheTableShowsNoRemoteKeys)
     EXPECT_EQ(CB_ERR, (int)SendDlgItemMessageA(page, ID_REMOTE_COMBO, CB_GETCURSEL, 0, 0));
     EXPECT_EQ(REMOTE_TYPE_COUNT, (int)ComboItems(page, ID_REMOTE_COMBO).size());
     memcpy(none.key_map[0], saved, sizeof saved);
+}
+
+/* Answers the popup menu that the next call opens: records its items with
+ * their grey state, then presses key (a mnemonic letter, or VK_ESCAPE). */
+struct MenuAnswer {
+    std::vector<std::string> items; /* text, and " (grey)" when disabled */
+    int key = 0;
+    bool shown = false;
+};
+MenuAnswer *menuAnswer;
+
+void CALLBACK AnswerMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND menu_window = FindWindowA("#32768", 0);
+    if (!menuAnswer || !menu_window || !IsWindowVisible(menu_window) || menuAnswer->shown)
+        return;
+    KillTimer(0, timer);
+    menuAnswer->shown = true;
+    HMENU menu = (HMENU)SendMessageA(menu_window, MN_GETHMENU, 0, 0);
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        char text[64] = "";
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        bool grey = (GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED) != 0;
+        menuAnswer->items.push_back(std::string(text) + (grey ? " (grey)" : ""));
+    }
+    if (menuAnswer->key == VK_ESCAPE)
+        PostMessageA(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+    else
+        PostMessageA(menu_window, WM_CHAR, menuAnswer->key, 0);
+}
+
+class KeyClearing : public RemotePageHost {
+protected:
+    void SetUp() override
+    {
+        RemotePageHost::SetUp();
+        main_.dir().write("MIRABEAM.INI", "");
+        LoadKeyMaps();
+        SelectedPlayer = PLAYER_WINAMP;
+        RemoteType = 0;
+        StoreKeyAssignment(PLAY, KEY_SOURCE_KEYBOARD, 0x39);  /* Space */
+        StoreKeyAssignment(PLAY, 1, 13);
+        StoreKeyAssignment(STOP, KEY_SOURCE_KEYBOARD, 0x1F);
+        StoreKeyAssignment(PAUSE, 1, 14);
+        page_ = ShowRemotePage();
+        ASSERT_NE(nullptr, page_);
+        list_ = GetDlgItem(page_, ID_KEY_LIST);
+    }
+    void TearDown() override
+    {
+        for (int f : {PLAY, STOP, PAUSE})
+            for (int source : {0, 1})
+                StoreKeyAssignment(f, source, -1);
+        menuAnswer = 0;
+        RemotePageHost::TearDown();
+    }
+    /* Runs send (which may open the menu), answering a menu with key. */
+    MenuAnswer WithMenu(int key, const std::function<void()> &send)
+    {
+        MenuAnswer answer;
+        answer.key = key;
+        menuAnswer = &answer;
+        UINT_PTR timer = SetTimer(0, 0, 20, AnswerMenu);
+        send();
+        KillTimer(0, timer);
+        menuAnswer = 0;
+        return answer;
+    }
+    void Select(int row)
+    {
+        LVITEMA item;
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list_, LVM_SETITEMSTATE, row, (LPARAM)&item);
+    }
+    /* What the INI file on disk holds for function f and source, or "(none)". */
+    std::string OnDisk(int f, int source)
+    {
+        std::string key = std::string(FunctionName(PLAYER_WINAMP, f)) + "_" + std::to_string(source);
+        char value[32];
+        GetPrivateProfileStringA("WinAmp", key.c_str(), "(none)", value, sizeof value,
+                                 main_.ini().c_str());
+        return value;
+    }
+    std::string FileText() { return main_.iniText(); }
+
+    enum { PLAY = 0, STOP = 1, PAUSE = 2 };
+    HWND page_ = 0, list_ = 0;
+};
+
+TEST_F(KeyClearing, ContextMenuClearsTheChosenKeyAndTheFileAtOnce)
+{
+    ASSERT_EQ("13", OnDisk(PLAY, 1));
+    Select(PLAY);
+    MenuAnswer answer = WithMenu('r', [&] { SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, -1); });
+    ASSERT_TRUE(answer.shown) << "Shift+F10 on the selected row";
+    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key"}), answer.items);
+    EXPECT_EQ("(none)", OnDisk(PLAY, 1));
+    EXPECT_EQ(std::string::npos, FileText().find("Play_1=")) << "the file on disk: " << FileText();
+    EXPECT_EQ("57", OnDisk(PLAY, KEY_SOURCE_KEYBOARD)) << "the keyboard key stays";
+    EXPECT_EQ("", Cell(page_, PLAY, 2));
+    EXPECT_NE("", Cell(page_, PLAY, 1));
+    EXPECT_EQ(-1, FindFunctionForKey(13, 1));
+
+    /* A right click on another row picks that row; its remote item is grey. */
+    RECT rect;
+    rect.left = LVIR_LABEL;
+    SendMessageA(list_, LVM_GETITEMRECT, STOP, (LPARAM)&rect);
+    POINT point = {rect.left + 4, (rect.top + rect.bottom) / 2};
+    ClientToScreen(list_, &point);
+    answer = WithMenu('k', [&] {
+        SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, MAKELPARAM(point.x, point.y));
+    });
+    ASSERT_TRUE(answer.shown);
+    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key (grey)"}),
+              answer.items);
+    EXPECT_EQ(STOP, (int)SendMessageA(list_, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
+    EXPECT_EQ("(none)", OnDisk(STOP, KEY_SOURCE_KEYBOARD));
+    EXPECT_EQ("", Cell(page_, STOP, 1));
+
+    /* Below the last row: no row, no menu. */
+    RECT client;
+    GetClientRect(list_, &client);
+    int rows = (int)SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0);
+    SendMessageA(list_, LVM_GETITEMRECT, rows - 1, (LPARAM)&rect);
+    if (rect.bottom + 4 < client.bottom) {
+        POINT below = {rect.left + 4, rect.bottom + 2};
+        ClientToScreen(list_, &below);
+        answer = WithMenu(VK_ESCAPE, [&] {
+            SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, MAKELPARAM(below.x, below.y));
+        });
+        EXPECT_FALSE(answer.shown);
+    }
+}
+
+TEST_F(KeyClearing, DeleteClearsTheOnlyKeyOrAsksWhichOfTwo)
+{
+    const std::string before = FileText();
+    Select(PLAY);
+    MenuAnswer answer = WithMenu(VK_ESCAPE, [&] { SendMessageA(list_, WM_KEYDOWN, VK_DELETE, 0); });
+    EXPECT_TRUE(answer.shown) << "both keys: the menu asks which";
+    EXPECT_EQ(before, FileText()) << "Escape clears nothing";
+
+    Select(PAUSE);
+    answer = WithMenu(VK_ESCAPE, [&] { SendMessageA(list_, WM_KEYDOWN, VK_DELETE, 0); });
+    EXPECT_FALSE(answer.shown) << "one key: no menu";
+    EXPECT_EQ("(none)", OnDisk(PAUSE, 1));
+    EXPECT_EQ(std::string::npos, FileText().find("Pause_1="));
+    EXPECT_EQ("", Cell(page_, PAUSE, 2));
+
+    /* A menu that should not come is answered all the same, so a fault
+     * cannot hang the test. */
+    Select(STOP);
+    answer = WithMenu(VK_ESCAPE, [&] { SendMessageA(list_, WM_KEYDOWN, VK_DELETE, 0); });
+    EXPECT_FALSE(answer.shown);
+    EXPECT_EQ("(none)", OnDisk(STOP, KEY_SOURCE_KEYBOARD));
+
+    const std::string cleared = FileText();
+    Select(3);
+    answer = WithMenu(VK_ESCAPE, [&] {
+        SendMessageA(list_, WM_KEYDOWN, VK_DELETE, 0);
+        SendMessageA(list_, WM_KEYDOWN, VK_BACK, 0);
+    });
+    EXPECT_FALSE(answer.shown);
+    EXPECT_EQ(cleared, FileText()) << "a row without keys, and other keys, change nothing";
+    EXPECT_EQ("13", OnDisk(PLAY, 1));
 }
 
 }  // namespace
