@@ -5,8 +5,10 @@
 #include "core/app.h"
 #include "core/settings.h"
 #include "keys/key_map.h"
+#include "keys/lirc_default_keys.h"
 #include "players/catalogue.h"
 #include "remote/irman_codes.h"
+#include "remote/lirc_codes.h"
 
 int AssigningFunction = -1;
 
@@ -58,6 +60,7 @@ void LoadKeyMaps(void)
             }
     }
     LoadLearnedCodes();
+    LoadLircSettings();
 }
 
 int FindFunctionForKey(int code, int source)
@@ -118,6 +121,10 @@ int AssignKey(int code, int source)
 void DispatchKey(int code, int source)
 {
     HWND assign_window = FindWindowA(0, ASSIGN_KEY_WINDOW_TITLE);
+    /* A button just learned gets its default keys, unless it is being
+     * assigned by hand. */
+    if (source == LIRC_KEY_SOURCE && LircTakeNewlyLearned(code) && !assign_window)
+        AssignLircDefaultKeys(code);
     if (assign_window) {
         if (AssignKey(code, source))
             PostMessageA(assign_window, WM_CLOSE, 0, 0);
