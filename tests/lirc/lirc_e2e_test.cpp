@@ -1,0 +1,182 @@
+/* The whole program with the network remote against a real lircd (private,
+ * on a free port of 127.0.0.1) and the WinAmp stand-in; streams that lircd
+ * never sends (cut lines, over-long lines, garbage) come from a server
+ * socket of the test itself. */
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lirc/lircd_server.h"
+#include "remotepage/remote_list.h"
+#include "support/harness.h"
+#include "support/installers.h"
+#include "support/msglog.h"
+
+namespace {
+
+const unsigned WINAMP_PLAY = 40045, WINAMP_STOP = 40047, WINAMP_PAUSE = 40046, WINAMP_NEXT = 40048;
+enum {
+    LIRC_TYPE = 12, TAB_REMOTE = 1, ID_KEY_LIST = 100, ID_ASSIGN_KEY = 101, ID_PORT_COMBO = 103,
+    ID_SERVER_ADDRESS = 105, ID_SERVER_SET = 106
+};
+const char BAD_ADDRESS_TEXT[] =
+    "The server address \"%s\" is not valid.\n\nEnter the name or the IP address of the "
+    "computer that runs lircd or WinLIRC, optionally followed by a colon and the port number, "
+    "for example localhost:8765 or 192.168.1.20:8765.";
+
+/* The WinAmp stand-in with its log; ended by the destructor. */
+class WinAmp {
+public:
+    WinAmp(const std::string &exe, const std::string &log) : log_(log)
+    {
+        process_ = StartProcess(exe, "\"" + log + "\"", &pid_);
+        WaitFor([&] {
+            for (HWND w = FindWindowExA(0, 0, "Winamp v1.x", 0); w;
+                 w = FindWindowExA(0, w, "Winamp v1.x", 0)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == pid_)
+                    window_ = w;
+            }
+            return window_ != 0;
+        });
+    }
+    ~WinAmp()
+    {
+        if (window_)
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (process_ && WaitExit(process_, 5000) == -1)
+            TerminateProcess(process_, 1);
+        if (process_)
+            CloseHandle(process_);
+    }
+    HWND window() const { return window_; }
+    std::vector<unsigned> commands() const
+    {
+        std::vector<unsigned> ids;
+        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log_), {WM_COMMAND}))
+            ids.push_back((unsigned)m.wparam);
+        return ids;
+    }
+    size_t count(unsigned id) const
+    {
+        size_t n = 0;
+        for (unsigned c : commands())
+            n += c == id;
+        return n;
+    }
+    bool waitCount(unsigned id, size_t n, int timeout_ms = 5000) const
+    {
+        return WaitFor([&] { return count(id) >= n; }, timeout_ms);
+    }
+
+private:
+    std::string log_;
+    HANDLE process_ = 0;
+    DWORD pid_ = 0;
+    HWND window_ = 0;
+};
+
+std::string IniValue(const Mirabeam &program, const char *section, const char *key)
+{
+    char value[300];
+    GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, program.iniPath().c_str());
+    return value;
+}
+
+std::string Event(const std::string &button, unsigned repeat = 0, const std::string &remote = "myremote")
+{
+    char count[16];
+    snprintf(count, sizeof count, "%02x", repeat);
+    return "0000000000000001 " + std::string(count) + " " + button + " " + remote;
+}
+
+double CpuMs(HANDLE process)
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(process, &created, &ended, &kernel, &user);
+    ULARGE_INTEGER k, u;
+    k.LowPart = kernel.dwLowDateTime;
+    k.HighPart = kernel.dwHighDateTime;
+    u.LowPart = user.dwLowDateTime;
+    u.HighPart = user.dwHighDateTime;
+    return (double)(k.QuadPart + u.QuadPart) / 10000.0;
+}
+
+class NetworkRemote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string exe = InstallPlayerAsInstaller(install_, files_.path(), "WINAMP.EXE");
+        winamp_.reset(new WinAmp(exe, files_.file("winamp.log")));
+        ASSERT_TRUE(winamp_->window()) << "WinAmp stand-in";
+    }
+    /* WinAmp selected (no decoder), the network remote open on server. */
+    static std::string Ini(const std::string &server, const std::string &learned,
+                           const std::string &winamp_keys, const std::string &more = "")
+    {
+        return "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\n"
+               "PrefPlayer=2\r\nRemoteType=12\r\nPort=1\r\n[LIRC]\r\nServer=" + server + "\r\n" +
+               learned + "[WinAmp]\r\n" + winamp_keys + more;
+    }
+    /* Mirabeam is connected (clients: with the test's control connection). */
+    static bool Connected(const LircdServer &lircd, int clients = 1, int timeout_ms = 10000)
+    {
+        return WaitFor([&] { return lircd.clients() >= clients; }, timeout_ms);
+    }
+
+    ScratchDir files_;
+    TestInstall install_;
+    std::unique_ptr<WinAmp> winamp_;
+};
+
+TEST_F(NetworkRemote, LearnedKeyRunsPlayNewButtonIsLearnedHeldKeyIsLimitedSighupChangesNothing)
+{
+    LircdServer lircd;
+    ASSERT_TRUE(lircd.start()) << lircd.error();
+    /* Slot 0 also stands in the X10 native column: only column 14 counts. */
+    Mirabeam program(Ini(lircd.address(), "KEY_0=KEY_SELECT myremote\r\nKEY_2=BTN_BACK myremote\r\n",
+                         "Play_13=0\r\nStop_13=2\r\nPause_12=0\r\n"));
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(Connected(lircd)) << "Mirabeam connects to lircd";
+
+    ASSERT_TRUE(lircd.press("KEY_SELECT", "myremote")) << lircd.error();
+    EXPECT_TRUE(winamp_->waitCount(WINAMP_PLAY, 1));
+
+    /* A new button takes the lowest free slot, written at once. */
+    ASSERT_TRUE(lircd.press("KEY_RED", "myremote")) << lircd.error();
+    EXPECT_TRUE(WaitFor([&] { return IniValue(program, "LIRC", "KEY_1") == "KEY_RED myremote"; }));
+
+    ASSERT_TRUE(lircd.hangUp()) << lircd.error();
+    ASSERT_TRUE(lircd.press("KEY_SELECT", "myremote")) << lircd.error();
+    EXPECT_TRUE(winamp_->waitCount(WINAMP_PLAY, 2)) << "a key after the SIGHUP block";
+
+    /* Held for a second, repeating every 100 ms: through at 0, 500 and
+     * 1000 ms (2 or 3 with the timer's jitter), then a new press at once. */
+    for (unsigned repeat = 0; repeat <= 10; ++repeat) {
+        if (repeat > 0)
+            Sleep(100);
+        ASSERT_TRUE(lircd.simulate({Event("KEY_SELECT", repeat)})) << lircd.error();
+    }
+    ASSERT_TRUE(lircd.press("KEY_SELECT", "myremote")) << lircd.error();
+    ASSERT_TRUE(lircd.press("BTN_BACK", "myremote")) << lircd.error();
+    ASSERT_TRUE(winamp_->waitCount(WINAMP_STOP, 1)) << "every key before it has been handled";
+    size_t plays = winamp_->count(WINAMP_PLAY);
+    EXPECT_GE(plays, 2u + 2 + 1);
+    EXPECT_LE(plays, 2u + 3 + 1);
+    EXPECT_EQ(1u, winamp_->count(WINAMP_STOP));
+    EXPECT_EQ(plays + 1, winamp_->commands().size()) << "nothing but Play and the one Stop";
+
+    EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
+    EXPECT_EQ(0, program.exitNormally());
+    EXPECT_EQ("(none)", IniValue(program, "LIRC", "KEY_1")) << "unassigned: forgotten at close";
+    EXPECT_EQ("KEY_SELECT myremote", IniValue(program, "LIRC", "KEY_0"));
+    EXPECT_EQ("BTN_BACK myremote", IniValue(program, "LIRC", "KEY_2"));
+    EXPECT_EQ(lircd.address(), IniValue(program, "LIRC", "Server"));
+}
+
+}  // namespace
