@@ -179,4 +179,69 @@ TEST_F(NetworkRemote, LearnedKeyRunsPlayNewButtonIsLearnedHeldKeyIsLimitedSighup
     EXPECT_EQ(lircd.address(), IniValue(program, "LIRC", "Server"));
 }
 
+/* Presses button until WinAmp has run function n times, bounded: a way to
+ * see the connection back without waiting a fixed time. */
+bool PressUntil(LircdServer &lircd, const WinAmp &winamp, const std::string &button, unsigned id,
+                size_t n, int timeout_ms)
+{
+    return WaitFor([&] { return lircd.press(button, "myremote") && winamp.waitCount(id, n, 200); },
+                   timeout_ms);
+}
+
+TEST_F(NetworkRemote, ServerStartedAfterMirabeamStoppedAndStartedAgainKeysComeBackWithoutABox)
+{
+    LircdServer lircd;  /* its port chosen, not running yet */
+    Mirabeam program(Ini(lircd.address(), "KEY_0=KEY_SELECT myremote\r\n", "Play_13=0\r\n"));
+    ASSERT_TRUE(program.start());
+    /* Trying again every few seconds without spinning. */
+    double cpu = CpuMs(program.process());
+    DWORD from = GetTickCount();
+    Sleep(2000);
+    double away_share = (CpuMs(program.process()) - cpu) / (double)(GetTickCount() - from);
+    EXPECT_LT(away_share, 0.05) << "CPU share while the server is away";
+
+    ASSERT_TRUE(lircd.start()) << lircd.error();
+    DWORD started = GetTickCount();
+    EXPECT_TRUE(Connected(lircd, 1, 6000)) << "connected within a few seconds";
+    EXPECT_LE(GetTickCount() - started, 4500u) << "tries at least every 3 s";
+    EXPECT_TRUE(PressUntil(lircd, *winamp_, "KEY_SELECT", WINAMP_PLAY, 1, 6000));
+
+    ASSERT_TRUE(lircd.stop()) << lircd.error();
+    ASSERT_TRUE(lircd.start()) << lircd.error();
+    started = GetTickCount();
+    EXPECT_TRUE(Connected(lircd, 1, 6000)) << "back after about a second";
+    EXPECT_LE(GetTickCount() - started, 2500u);
+    EXPECT_TRUE(PressUntil(lircd, *winamp_, "KEY_SELECT", WINAMP_PLAY, 2, 6000));
+
+    EXPECT_EQ((HWND)0, FindMessageBox(program.pid())) << "the user asked for nothing";
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+TEST_F(NetworkRemote, BurstOfAThousandKeysArrivesOnceEachInOrder)
+{
+    LircdServer lircd;
+    ASSERT_TRUE(lircd.start()) << lircd.error();
+    Mirabeam program(Ini(lircd.address(),
+                         "KEY_0=BTN_A myremote\r\nKEY_1=BTN_B myremote\r\nKEY_2=BTN_C myremote\r\n"
+                         "KEY_3=BTN_D myremote\r\n",
+                         "Play_13=0\r\nStop_13=1\r\nPause_13=2\r\nNext_13=3\r\n"));
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(Connected(lircd));
+    const char *const buttons[] = {"BTN_A", "BTN_B", "BTN_C", "BTN_D"};
+    const unsigned ids[] = {WINAMP_PLAY, WINAMP_STOP, WINAMP_PAUSE, WINAMP_NEXT};
+    std::vector<std::string> events;
+    std::vector<unsigned> expected;
+    unsigned state = 12345;
+    for (int i = 0; i < 1000; ++i) {
+        state = state * 1103515245u + 12345u;
+        int k = (int)((state >> 16) % 4);
+        events.push_back(Event(buttons[k]));
+        expected.push_back(ids[k]);
+    }
+    ASSERT_TRUE(lircd.simulate(events)) << lircd.error();
+    EXPECT_TRUE(WaitFor([&] { return winamp_->commands().size() >= 1000; }, 30000));
+    EXPECT_EQ(expected, winamp_->commands());
+    EXPECT_EQ(0, program.exitNormally());
+}
+
 }  // namespace

@@ -89,7 +89,8 @@ bool TcpPortAnswers(unsigned port)
 }
 
 LircdServer::LircdServer(unsigned port)
-    : port_(port ? port : FreeTcpPort()), running_(false), commands_(0), control_(INVALID_SOCKET)
+    : port_(port ? port : FreeTcpPort()), running_(false), commands_(0), control_(INVALID_SOCKET),
+      in_block_(false), block_success_(false), events_seen_(0), answered_(0)
 {
     static int count;
     const char *run = getenv("MIRABEAM_RUN_DIR");
@@ -219,6 +220,7 @@ bool LircdServer::stop()
         closesocket(control_);
         control_ = INVALID_SOCKET;
         pending_.clear();
+        in_block_ = false;
     }
     if (!shell("kill -TERM $(cat '" + unixPath("lircd.pid") + "')"))
         return false;
@@ -247,65 +249,97 @@ bool LircdServer::control()
     return true;
 }
 
-/* Reads lines until the block "BEGIN / command ... / END"; key events that
- * lircd broadcasts to this connection too are passed over. */
-bool LircdServer::readBlock(const char *command)
+/* The next line of the control connection, bounded. */
+bool LircdServer::readLine(std::string *line)
 {
-    bool in_block = false, matched = false, success = false;
-    for (;;) {
-        size_t end;
-        while ((end = pending_.find('\n')) == std::string::npos) {
-            char buffer[4096];
-            if (!Readable(control_, 5000)) {
-                error_ = std::string("no answer to ") + command;
-                return false;
-            }
-            int n = recv(control_, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                error_ = "lircd closed the control connection";
-                return false;
-            }
-            pending_.append(buffer, (size_t)n);
+    size_t end;
+    while ((end = pending_.find('\n')) == std::string::npos) {
+        char buffer[4096];
+        if (!Readable(control_, 5000)) {
+            error_ = "no answer from lircd";
+            return false;
         }
-        std::string line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        if (!in_block) {
-            in_block = line == "BEGIN";
-            matched = false;
-            continue;
+        int n = recv(control_, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            error_ = "lircd closed the control connection";
+            return false;
         }
-        if (line == "END") {
-            if (matched)
-                return success || std::string(command) == "SIGHUP";
-            in_block = false;
-            continue;
-        }
-        if (line.compare(0, strlen(command), command) == 0)
-            matched = true;
-        if (line == "SUCCESS")
-            success = true;
-        if (line == "ERROR") {
-            error_ = std::string("lircd refused ") + command;
-            success = false;
-        }
+        pending_.append(buffer, (size_t)n);
     }
+    *line = pending_.substr(0, end);
+    pending_.erase(0, end + 1);
+    return true;
+}
+
+/* Reads one line and keeps count: key events lircd broadcasts (this
+ * connection gets them too) and answered blocks of command. */
+bool LircdServer::readReply(const char *command)
+{
+    std::string line;
+    if (!readLine(&line))
+        return false;
+    if (!in_block_) {
+        if (line == "BEGIN") {
+            in_block_ = true;
+            block_command_.clear();
+            block_success_ = false;
+        } else {
+            ++events_seen_;
+        }
+        return true;
+    }
+    if (line == "END") {
+        in_block_ = false;
+        if (block_command_.compare(0, strlen(command), command) == 0) {
+            if (!block_success_ && std::string(command) != "SIGHUP") {
+                error_ = "lircd refused " + block_command_;
+                return false;
+            }
+            ++answered_;
+        }
+        return true;
+    }
+    if (block_command_.empty())
+        block_command_ = line;
+    else if (line == "SUCCESS")
+        block_success_ = true;
+    return true;
 }
 
 bool LircdServer::simulate(const std::vector<std::string> &events)
 {
+    enum { LIRCD_READ_SIZE = 256 };
     if (!control())
         return false;
-    for (const std::string &event : events) {
+    answered_ = 0;
+    events_seen_ = 0;
+    std::vector<size_t> sizes;
+    for (size_t i = 0; i < events.size(); ++i) {
         /* Whole, with its LF, in one send: lircd closes on anything else. */
-        std::string command = "SIMULATE " + event + "\n";
-        if (command.size() > 256 || ::send(control_, command.data(), (int)command.size(), 0) !=
-                                        (int)command.size()) {
+        std::string command = "SIMULATE " + events[i] + "\n";
+        sizes.push_back(command.size());
+        /* Commands may wait in lircd's socket, but never more than it
+         * reads at once, so that none is cut. Keeping it busy spares each
+         * answer the wait for this side's acknowledgement of the one
+         * before (lircd's socket delays small writes). */
+        for (;;) {
+            size_t waiting = 0;
+            for (size_t k = events_seen_; k <= i; ++k)
+                waiting += sizes[k];
+            if (waiting <= LIRCD_READ_SIZE || events_seen_ >= i)
+                break;
+            if (!readReply("SIMULATE"))
+                return false;
+        }
+        if (command.size() > LIRCD_READ_SIZE ||
+            ::send(control_, command.data(), (int)command.size(), 0) != (int)command.size()) {
             error_ = "cannot send " + command;
             return false;
         }
-        if (!readBlock("SIMULATE"))
-            return false;
     }
+    while (answered_ < events.size())
+        if (!readReply("SIMULATE"))
+            return false;
     return true;
 }
 
@@ -322,7 +356,11 @@ bool LircdServer::hangUp()
         return false;
     if (!shell("kill -HUP $(cat '" + unixPath("lircd.pid") + "')"))
         return false;
-    return readBlock("SIGHUP");
+    answered_ = 0;
+    while (answered_ < 1)
+        if (!readReply("SIGHUP"))
+            return false;
+    return true;
 }
 
 FakeLircServer::FakeLircServer(int backlog) : client_(INVALID_SOCKET), port_(0)

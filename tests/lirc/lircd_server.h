@@ -45,7 +45,8 @@ public:
 
 private:
     bool control();
-    bool readBlock(const char *command);
+    bool readLine(std::string *line);
+    bool readReply(const char *command);
     bool shell(const std::string &script, int timeout_ms = 10000);
     std::string unixPath(const char *name) const { return dir_ + "/" + name; }
     std::string windowsPath(const char *name) const;
@@ -55,6 +56,9 @@ private:
     int commands_;
     SOCKET control_;
     std::string pending_;
+    bool in_block_, block_success_;
+    std::string block_command_;
+    size_t events_seen_, answered_;
     std::string error_;
 };
 
