@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "keys/key_map.h"
 #include "keys/lirc_default_keys.h"
+#include "keys/remote_page.h"
 #include "players/catalogue.h"
 #include "remote/irman_codes.h"
 #include "remote/lirc_codes.h"
@@ -122,9 +123,12 @@ void DispatchKey(int code, int source)
 {
     HWND assign_window = FindWindowA(0, ASSIGN_KEY_WINDOW_TITLE);
     /* A button just learned gets its default keys, unless it is being
-     * assigned by hand. */
-    if (source == LIRC_KEY_SOURCE && LircTakeNewlyLearned(code) && !assign_window)
-        AssignLircDefaultKeys(code);
+     * assigned by hand; shown names may change with it. */
+    if (source == LIRC_KEY_SOURCE && LircTakeNewlyLearned(code)) {
+        if (!assign_window)
+            AssignLircDefaultKeys(code);
+        RefreshShownKeyList();
+    }
     if (assign_window) {
         if (AssignKey(code, source))
             PostMessageA(assign_window, WM_CLOSE, 0, 0);

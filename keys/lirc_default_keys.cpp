@@ -5,7 +5,6 @@
 #include "core/settings.h"
 #include "keys/lirc_default_keys.h"
 #include "keys/lirc_default_names.h"
-#include "keys/remote_page.h"
 #include "players/catalogue.h"
 #include "remote/lirc_codes.h"
 
@@ -50,10 +49,8 @@ int AssignLircDefaultKeys(int code)
         entry.key_map[f][LIRC_KEY_SOURCE] = code;
         ++assigned;
     }
-    if (assigned) {
-        /* Windows 9x caches profile writes; flush so the change is on disk. */
+    /* Windows 9x caches profile writes; flush so the change is on disk. */
+    if (assigned)
         WritePrivateProfileStringA(0, 0, 0, iniPath);
-        RefreshShownKeyList();
-    }
     return assigned;
 }

@@ -244,4 +244,175 @@ TEST_F(NetworkRemote, BurstOfAThousandKeysArrivesOnceEachInOrder)
     EXPECT_EQ(0, program.exitNormally());
 }
 
+void Power(const Mirabeam &program, WPARAM event)
+{
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(program.window(), WM_POWERBROADCAST, event, 0, SMTO_ABORTIFHUNG,
+                                    10000, &result));
+}
+
+std::string WindowText(HWND window)
+{
+    char text[300] = "";
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, 0);
+    return text;
+}
+
+/* Types text into the server entry and clicks Set (posted: a box may come). */
+void SetServer(const Mirabeam &program, const std::string &text)
+{
+    SendToProgram(program.control(ID_SERVER_ADDRESS), WM_SETTEXT, 0, (LPARAM)text.c_str());
+    PostMessageA(program.control(ID_SERVER_SET), BM_CLICK, 0, 0);
+}
+
+HWND FindAssignWindow(DWORD pid)
+{
+    for (HWND w = FindWindowExA(0, 0, 0, "Assign Remote Key"); w;
+         w = FindWindowExA(0, w, 0, "Assign Remote Key")) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid)
+            return w;
+    }
+    return 0;
+}
+
+TEST_F(NetworkRemote, StandardButtonWorksAtOnceAssignWindowAndNamesAndTheServerEntry)
+{
+    LircdServer lircd;
+    ASSERT_TRUE(lircd.start()) << lircd.error();
+    /* CineMaster's Play/Pause has a network key already: it keeps it. */
+    Mirabeam program(Ini(lircd.address(), "", "", "[CineMaster]\r\nPlay/Pause_13=9\r\n"));
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(Connected(lircd));
+
+    ASSERT_TRUE(lircd.press("KEY_PLAY", "myremote")) << lircd.error();
+    EXPECT_TRUE(winamp_->waitCount(WINAMP_PLAY, 1)) << "a learned KEY_PLAY drives Play at once";
+    EXPECT_EQ("KEY_PLAY myremote", IniValue(program, "LIRC", "KEY_0"));
+    EXPECT_EQ("0", IniValue(program, "WinAmp", "Play_13"));
+    EXPECT_EQ("0", IniValue(program, "Creative PlayCenter", "Play_13"));
+    EXPECT_EQ("(none)", IniValue(program, "Creative PlayCenter", "Pause_13"));
+    EXPECT_EQ("9", IniValue(program, "CineMaster", "Play/Pause_13"));
+
+    ASSERT_TRUE(ShowTab(program, TAB_REMOTE));
+    RemoteList list(program.control(ID_KEY_LIST));
+    ASSERT_TRUE(list.ready());
+    EXPECT_TRUE(WaitFor([&] { return list.text(0, 2) == "KEY_PLAY"; })) << list.text(0, 2);
+
+    /* Assigned by hand in the window: a standard name gets no defaults. */
+    ASSERT_TRUE(list.select(2));  /* Pause */
+    SendToProgram(program.control(ID_ASSIGN_KEY), BM_CLICK, 0, 0);
+    HWND assign = 0;
+    ASSERT_TRUE(WaitFor([&] { return (assign = FindAssignWindow(program.pid())) != 0; }));
+    ASSERT_TRUE(lircd.press("KEY_STOP", "tv")) << lircd.error();
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(assign); })) << "assigned, the window closes";
+    EXPECT_EQ("1", IniValue(program, "WinAmp", "Pause_13"));
+    EXPECT_EQ("(none)", IniValue(program, "WinAmp", "Stop_13"));
+    EXPECT_EQ("(none)", IniValue(program, "Creative PlayCenter", "Stop_13"));
+    EXPECT_EQ("KEY_STOP tv", IniValue(program, "LIRC", "KEY_1"));
+    EXPECT_EQ(1u, winamp_->commands().size()) << "a key being assigned is not run";
+
+    /* Two remotes with a KEY_PLAY: the column names the remote. */
+    ASSERT_TRUE(lircd.press("KEY_PLAY", "tv")) << lircd.error();
+    EXPECT_TRUE(WaitFor([&] { return list.text(0, 2) == "KEY_PLAY (myremote)"; })) << list.text(0, 2);
+    EXPECT_EQ("KEY_STOP", list.text(2, 2));
+    EXPECT_EQ("", list.text(1, 2));
+
+    /* The server entry: a bad address is refused and not stored. */
+    HWND entry = program.control(ID_SERVER_ADDRESS);
+    EXPECT_TRUE(IsWindowVisible(entry));
+    EXPECT_EQ(lircd.address(), WindowText(entry));
+    SetServer(program, "media pc:8765");
+    char expected[600];
+    snprintf(expected, sizeof expected, BAD_ADDRESS_TEXT, "media pc:8765");
+    EXPECT_EQ(expected, ExpectMessageBox(program.pid(), IDOK));
+    EXPECT_EQ(lircd.address(), IniValue(program, "LIRC", "Server"));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(entry) == lircd.address(); }));
+
+    /* A good one is stored and the remote reopens on it. */
+    FakeLircServer other;
+    SetServer(program, " " + other.address() + " ");
+    EXPECT_TRUE(other.accept()) << "reopened on the new address";
+    EXPECT_EQ(other.address(), IniValue(program, "LIRC", "Server"));
+    ASSERT_TRUE(other.send(Event("KEY_PLAY") + "\n"));
+    EXPECT_TRUE(winamp_->waitCount(WINAMP_PLAY, 2));
+    EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+TEST_F(NetworkRemote, StreamsLircdNeverSendsSuspendAndResumeAndCloseWhileAConnectWaits)
+{
+    FakeLircServer server;
+    Mirabeam program(Ini(server.address(), "KEY_0=KEY_SELECT myremote\r\nKEY_1=BTN_BACK myremote\r\n",
+                         "Play_13=0\r\nStop_13=1\r\n"));
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(server.accept());
+    const std::string select = Event("KEY_SELECT") + "\n", back = Event("BTN_BACK") + "\n";
+
+    /* A line cut across reads. */
+    for (size_t at = 0; at < select.size(); at += 7) {
+        ASSERT_TRUE(server.send(select.substr(at, 7)));
+        Sleep(20);
+    }
+    EXPECT_TRUE(winamp_->waitCount(WINAMP_PLAY, 1));
+
+    /* A 300-byte line and binary garbage: nothing but the key after them. */
+    std::string garbage;
+    for (int i = 0; i < 512; ++i)
+        garbage += (char)((i * 37 + 11) & 0xFF);
+    ASSERT_TRUE(server.send("0000000000000001 00 KEY_SELECT " + std::string(300, 'x') + "\n"));
+    ASSERT_TRUE(server.send(garbage + "\n" + std::string("\0\x01\xff\r\n", 5)));
+    ASSERT_TRUE(server.send(back));
+    EXPECT_TRUE(winamp_->waitCount(WINAMP_STOP, 1));
+    EXPECT_EQ(1u, winamp_->count(WINAMP_PLAY));
+    EXPECT_EQ("(none)", IniValue(program, "LIRC", "KEY_2")) << "nothing learned from them";
+
+    /* A line without its LF, then the connection's end: no key, and the
+     * half line is not joined to the next connection's first. */
+    ASSERT_TRUE(server.send(Event("KEY_SELECT")));
+    server.hangUp();
+    ASSERT_TRUE(server.accept(5000)) << "connected again after about a second";
+    ASSERT_TRUE(server.send(back));
+    EXPECT_TRUE(winamp_->waitCount(WINAMP_STOP, 2));
+    EXPECT_EQ(1u, winamp_->count(WINAMP_PLAY));
+
+    /* Suspend closes the connection, resume opens it again. */
+    Power(program, PBT_APMSUSPEND);
+    EXPECT_TRUE(server.peerClosed(3000));
+    Power(program, PBT_APMRESUMESUSPEND);
+    ASSERT_TRUE(server.accept(5000));
+    ASSERT_TRUE(server.send(select));
+    EXPECT_TRUE(winamp_->waitCount(WINAMP_PLAY, 2));
+
+    /* A server whose queue is full answers no connect: closing the remote
+     * while the connect waits ends it at once. */
+    FakeLircServer deaf(0);
+    std::vector<SOCKET> fillers;
+    for (int i = 0; i < 3; ++i) {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        u_long on = 1;
+        ioctlsocket(s, FIONBIO, &on);
+        sockaddr_in to = {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons((u_short)deaf.port());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(s, (sockaddr *)&to, sizeof to);
+        fillers.push_back(s);
+    }
+    ASSERT_TRUE(ShowTab(program, TAB_REMOTE));
+    SetServer(program, deaf.address());
+    EXPECT_TRUE(WaitFor([&] { return IniValue(program, "LIRC", "Server") == deaf.address(); }));
+    Sleep(300);  /* the reader's first connect is under way */
+    HWND port = program.control(ID_PORT_COMBO);
+    SendToProgram(port, CB_SETCURSEL, 0, 0);
+    DWORD from = GetTickCount();
+    SendToProgram(program.page(), WM_COMMAND, MAKEWPARAM(ID_PORT_COMBO, CBN_SELCHANGE), (LPARAM)port);
+    EXPECT_LT(GetTickCount() - from, 1000u) << "closed while the connect waited";
+    for (SOCKET s : fillers)
+        closesocket(s);
+
+    EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
+    EXPECT_EQ(0, program.exitNormally());
+}
+
 }  // namespace
