@@ -15,13 +15,14 @@
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/msglog.h"
+#include "support/screenshot.h"
 
 namespace {
 
 const unsigned WINAMP_PLAY = 40045, WINAMP_STOP = 40047, WINAMP_PAUSE = 40046, WINAMP_NEXT = 40048;
 enum {
     LIRC_TYPE = 12, TAB_REMOTE = 1, ID_KEY_LIST = 100, ID_ASSIGN_KEY = 101, ID_PORT_COMBO = 103,
-    ID_SERVER_ADDRESS = 105, ID_SERVER_SET = 106
+    ID_SERVER_ADDRESS = 105, ID_SERVER_SET = 106, ID_ASSIGN_PROMPT = 100
 };
 const char BAD_ADDRESS_TEXT[] =
     "The server address \"%s\" is not valid.\n\nEnter the name or the IP address of the "
@@ -318,10 +319,22 @@ TEST_F(NetworkRemote, StandardButtonWorksAtOnceAssignWindowAndNamesAndTheServerE
     EXPECT_EQ("KEY_STOP", list.text(2, 2));
     EXPECT_EQ("", list.text(1, 2));
 
+    /* The Assign Remote Key window names the function's button now. */
+    ASSERT_TRUE(list.select(0));
+    SendToProgram(program.control(ID_ASSIGN_KEY), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return (assign = FindAssignWindow(program.pid())) != 0; }));
+    EXPECT_EQ("Press the key on the keyboard or remote control you want to assign to the function "
+              "\"Play\"\nIts button now: KEY_PLAY (myremote)",
+              WindowText(GetDlgItem(assign, ID_ASSIGN_PROMPT)));
+    SaveWindowPng(assign, "lirc_assign_key.png");
+    SendToProgram(GetDlgItem(assign, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(assign); }));
+
     /* The server entry: a bad address is refused and not stored. */
     HWND entry = program.control(ID_SERVER_ADDRESS);
     EXPECT_TRUE(IsWindowVisible(entry));
     EXPECT_EQ(lircd.address(), WindowText(entry));
+    SaveWindowPng(program.window(), "lirc_remote_tab.png");
     SetServer(program, "media pc:8765");
     char expected[600];
     snprintf(expected, sizeof expected, BAD_ADDRESS_TEXT, "media pc:8765");
