@@ -124,15 +124,17 @@ static int Resolve(LircJob *job, unsigned char address[4])
     }
 }
 
-/* Reads what has come; 1 while the connection stands, 0 at its end. */
-static int ReadAvailable(LircJob *job)
+/* Reads what has come; 1 while the connection stands, 0 at its end. After
+ * FD_CLOSE (closing) nothing more can come: a read that would wait is the
+ * end too. */
+static int ReadAvailable(LircJob *job, int closing)
 {
     for (int i = 0; i < READS_PER_MESSAGE; ++i) {
         int count = job->sockets->receive(job->socket, (char *)job->received, RECEIVE_SIZE, 0);
         if (count == 0)
             return 0;
         if (count == SOCKET_ERROR)
-            return job->sockets->last_error() == WSAEWOULDBLOCK;
+            return !closing && job->sockets->last_error() == WSAEWOULDBLOCK;
         LircFramerFeed(&job->framer, job->received, count, PostKey, job);
     }
     /* More may wait: the system posts FD_READ again for it. */
@@ -218,9 +220,10 @@ static int Session(LircJob *job)
         if (event != FD_READ && event != FD_CLOSE)
             continue;
         /* After FD_CLOSE the bytes still held are read to the end. */
-        int open = ReadAvailable(job);
-        while (open && event == FD_CLOSE)
-            open = ReadAvailable(job);
+        int closing = event == FD_CLOSE;
+        int open = ReadAvailable(job, closing);
+        while (open && closing)
+            open = ReadAvailable(job, closing);
         if (!open) {
             result = SESSION_LOST;
             break;

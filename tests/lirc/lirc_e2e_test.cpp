@@ -342,11 +342,19 @@ TEST_F(NetworkRemote, StandardButtonWorksAtOnceAssignWindowAndNamesAndTheServerE
     EXPECT_EQ(lircd.address(), IniValue(program, "LIRC", "Server"));
     EXPECT_TRUE(WaitFor([&] { return WindowText(entry) == lircd.address(); }));
 
-    /* A good one is stored and the remote reopens on it. */
+    /* A name that does not resolve: no box, the reader keeps trying; a
+     * change of address while it looks the name up ends the lookup. */
+    SetServer(program, "no-such-host.invalid");
+    EXPECT_TRUE(WaitFor([&] { return IniValue(program, "LIRC", "Server") == "no-such-host.invalid:8765"; }));
+    EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 1500));
+
+    /* A good one is stored and the remote reopens on it; the name is
+     * looked up on the reader thread. */
     FakeLircServer other;
-    SetServer(program, " " + other.address() + " ");
+    const std::string other_address = "localhost:" + std::to_string(other.port());
+    SetServer(program, " " + other_address + " ");
     EXPECT_TRUE(other.accept()) << "reopened on the new address";
-    EXPECT_EQ(other.address(), IniValue(program, "LIRC", "Server"));
+    EXPECT_EQ(other_address, IniValue(program, "LIRC", "Server"));
     ASSERT_TRUE(other.send(Event("KEY_PLAY") + "\n"));
     EXPECT_TRUE(winamp_->waitCount(WINAMP_PLAY, 2));
     EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
