@@ -211,7 +211,7 @@ TEST_F(NetworkRemote, ServerStartedAfterMirabeamStoppedAndStartedAgainKeysComeBa
     ASSERT_TRUE(lircd.start()) << lircd.error();
     started = GetTickCount();
     EXPECT_TRUE(Connected(lircd, 1, 6000)) << "back after about a second";
-    EXPECT_LE(GetTickCount() - started, 2500u);
+    EXPECT_LE(GetTickCount() - started, 4500u) << "tries at least every 3 s";
     EXPECT_TRUE(PressUntil(lircd, *winamp_, "KEY_SELECT", WINAMP_PLAY, 2, 6000));
 
     EXPECT_EQ((HWND)0, FindMessageBox(program.pid())) << "the user asked for nothing";
