@@ -3,6 +3,7 @@
  * (DispatchKey finds the window by its title). */
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "core/app.h"
 #include "core/contract.h"
@@ -10,8 +11,12 @@
 #include "keys/assign_key_window.h"
 #include "keys/key_map.h"
 #include "players/catalogue.h"
+#include "remote/lirc_codes.h"
+#include "remote/remote.h"
 
 enum { ASSIGN_WINDOW_WIDTH = 302, ASSIGN_WINDOW_HEIGHT = 100, PROMPT_BUFFER_SIZE = 512 };
+/* The prompt with a third line, and the Cancel button below it. */
+enum { ASSIGN_PROMPT_WIDTH = 280, ASSIGN_PROMPT_TALL = 42, ASSIGN_CANCEL_X = 120, ASSIGN_CANCEL_LOW_Y = 54 };
 
 static ControlEntry assignRows[] = {
     {"BUTTON", IDCANCEL, 120, 50, 60, 20, "Cancel", WS_VISIBLE, 0},
@@ -41,6 +46,21 @@ HWND ShowAssignKeyWindow(int function, AssignKeyDoneProc done)
              "function \"%s\"",
              FunctionName(SelectedPlayer, function));
     prompt[sizeof prompt - 1] = 0;
+    /* The network remote's buttons have the names given them on the
+     * server: the window names the one the function has now, on a third
+     * line of a taller prompt. */
+    const char *button = "";
+    if (RemoteType == LIRC_REMOTE_TYPE)
+        button = RemoteKeyName(RemoteType,
+                               PlayerCatalogue[SelectedPlayer].key_map[function][LIRC_KEY_SOURCE]);
+    if (*button) {
+        size_t length = strlen(prompt);
+        snprintf(prompt + length, sizeof prompt - length, "\nIts button now: %s", button);
+        SetWindowPos(GetDlgItem(window, ID_ASSIGN_PROMPT), 0, 0, 0, ASSIGN_PROMPT_WIDTH,
+                     ASSIGN_PROMPT_TALL, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(GetDlgItem(window, IDCANCEL), 0, ASSIGN_CANCEL_X, ASSIGN_CANCEL_LOW_Y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
     SetDlgItemTextA(window, ID_ASSIGN_PROMPT, prompt);
     return window;
 }

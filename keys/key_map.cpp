@@ -6,8 +6,11 @@
 #include "core/settings.h"
 #include "keys/key_defaults.h"
 #include "keys/key_map.h"
+#include "keys/lirc_default_keys.h"
+#include "keys/remote_page.h"
 #include "players/catalogue.h"
 #include "remote/irman_codes.h"
+#include "remote/lirc_codes.h"
 
 int AssigningFunction = -1;
 
@@ -66,6 +69,7 @@ void LoadKeyMaps(void)
             }
     }
     LoadLearnedCodes();
+    LoadLircSettings();
 }
 
 int FindFunctionForKey(int code, int source)
@@ -126,6 +130,13 @@ int AssignKey(int code, int source)
 void DispatchKey(int code, int source)
 {
     HWND assign_window = FindWindowA(0, ASSIGN_KEY_WINDOW_TITLE);
+    /* A button just learned gets its default keys, unless it is being
+     * assigned by hand; shown names may change with it. */
+    if (source == LIRC_KEY_SOURCE && LircTakeNewlyLearned(code)) {
+        if (!assign_window)
+            AssignLircDefaultKeys(code);
+        RefreshShownKeyList();
+    }
     if (assign_window) {
         if (AssignKey(code, source))
             PostMessageA(assign_window, WM_CLOSE, 0, 0);

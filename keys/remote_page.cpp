@@ -2,6 +2,7 @@
  * and remote key, the remote type and port, and the keyboard switch. */
 #include <windows.h>
 #include <commctrl.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "core/app.h"
@@ -12,6 +13,8 @@
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "players/catalogue.h"
+#include "remote/lirc_codes.h"
+#include "remote/lirc_remote.h"
 #include "remote/remote.h"
 #include "remote/remote_table.h"
 
@@ -23,6 +26,8 @@ static ControlEntry remoteRows[] = {
      WS_VISIBLE | BS_AUTOCHECKBOX, 0},
     {"COMBOBOX", ID_REMOTE_COMBO, 6, 212, 192, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
     {"COMBOBOX", ID_PORT_COMBO, 214, 212, 80, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST, 0},
+    {"EDIT", ID_SERVER_ADDRESS, 6, 190, 150, 19, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+    {"BUTTON", ID_SERVER_SET, 160, 190, 38, 19, "Set", WS_TABSTOP, 0},
 };
 
 PageTable RemotePage = {sizeof remoteRows / sizeof remoteRows[0], RemotePageProc, remoteRows};
@@ -205,6 +210,40 @@ static void ShowKeyboardSetting(HWND page)
     CheckDlgButton(page, ID_KEYBOARD_ENABLE, KeyboardEnable ? BST_CHECKED : BST_UNCHECKED);
 }
 
+/* The server address entry, shown while the network remote is the type. */
+static void ShowServerEntry(HWND page)
+{
+    int shown = RemoteType == LIRC_REMOTE_TYPE ? SW_SHOW : SW_HIDE;
+    ShowWindow(GetDlgItem(page, ID_SERVER_ADDRESS), shown);
+    ShowWindow(GetDlgItem(page, ID_SERVER_SET), shown);
+}
+
+/* "Set": a valid address is stored and, when it changed, the open remote
+ * reopens on it; an invalid one is refused and the stored one shown again. */
+static void SetServerAddress(HWND page)
+{
+    char text[LIRC_SERVER_TEXT_SIZE];
+    GetDlgItemTextA(page, ID_SERVER_ADDRESS, text, sizeof text);
+    char host[LIRC_HOST_SIZE];
+    unsigned port;
+    if (!LircParseServer(text, host, &port)) {
+        ErrorBox(LIRC_BAD_ADDRESS_TEXT, text);
+        SetDlgItemTextA(page, ID_SERVER_ADDRESS, LircServerText);
+        return;
+    }
+    char address[LIRC_SERVER_TEXT_SIZE];
+    snprintf(address, sizeof address, "%s:%u", host, port);
+    SetDlgItemTextA(page, ID_SERVER_ADDRESS, address);
+    if (strcmp(address, LircServerText) == 0)
+        return;
+    StoreLircServer(address);
+    FillPortList(page);
+    if (RemoteType == LIRC_REMOTE_TYPE && Port != 0) {
+        CloseRemote(RemoteType);
+        OpenRemote(RemoteType, Port);
+    }
+}
+
 static void OnCreate(HWND page)
 {
     AddKeyListColumns(page);
@@ -216,6 +255,9 @@ static void OnCreate(HWND page)
     for (int type = 0; type < REMOTE_TYPE_COUNT; ++type)
         SendDlgItemMessageA(page, ID_REMOTE_COMBO, CB_ADDSTRING, 0, (LPARAM)RemoteTable[type].name);
     SendDlgItemMessageA(page, ID_REMOTE_COMBO, CB_SETCURSEL, (WPARAM)RemoteType, 0);
+    SendDlgItemMessageA(page, ID_SERVER_ADDRESS, EM_LIMITTEXT, LIRC_SERVER_TEXT_SIZE - 1, 0);
+    SetDlgItemTextA(page, ID_SERVER_ADDRESS, LircServerText);
+    ShowServerEntry(page);
 }
 
 /* Assign Key: the selected row's function gets the next key pressed. */
@@ -263,6 +305,9 @@ static void OnCommand(HWND page, int id, int notification)
         Port = 0;
         FillPortList(page);
         RefreshKeyList(page);
+        ShowServerEntry(page);
+    } else if (id == ID_SERVER_SET && notification == BN_CLICKED) {
+        SetServerAddress(page);
     }
 }
 

@@ -13,7 +13,9 @@ enum {
     ID_ASSIGN_KEY      = 101,
     ID_KEYBOARD_ENABLE = 102,
     ID_PORT_COMBO      = 103,
-    ID_REMOTE_COMBO    = 104
+    ID_REMOTE_COMBO    = 104,
+    ID_SERVER_ADDRESS  = 105,  /* the network remote's server; shown for that type */
+    ID_SERVER_SET      = 106
 };
 
 enum {

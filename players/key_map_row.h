@@ -4,7 +4,7 @@
 #define MIRABEAM_KEY_MAP_ROW_H
 
 /* KeySource: 0 keyboard, t + 1 remote type t. */
-enum { KEY_SOURCE_KEYBOARD = 0, KEY_SOURCE_COUNT = 13 };
+enum { KEY_SOURCE_KEYBOARD = 0, KEY_SOURCE_COUNT = 14 };
 
 /* A key code per KeySource, -1 = no key. */
 typedef int KeyMapRow[KEY_SOURCE_COUNT];

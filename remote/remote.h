@@ -2,7 +2,7 @@
 #ifndef MIRABEAM_REMOTE_H
 #define MIRABEAM_REMOTE_H
 
-enum { REMOTE_TYPE_COUNT = 12, REMOTE_FAST_MEDIA = 5 };
+enum { REMOTE_TYPE_COUNT = 13, REMOTE_FAST_MEDIA = 5 };
 
 /* port: 0 disabled, n entry n-1 of the type's port list. 1 on success. */
 int OpenRemote(int type, int port);

@@ -6,6 +6,8 @@
 #include "remote/irman_codes.h"
 #include "remote/joystick.h"
 #include "remote/key_names.h"
+#include "remote/lirc_codes.h"
+#include "remote/lirc_remote.h"
 #include "remote/serial_decoders.h"
 #include "remote/x10_software.h"
 
@@ -14,6 +16,8 @@ static const char *const x10Modes[] = {"PC", "WEB", "PHONE", "DVD", "CD", 0};
 static const char *const animaxPorts[] = {"AUX2", 0};
 static const char *const fastMediaPorts[] = {"Enabled", 0};
 static const char *const joystickPorts[] = {"Joystick 1", "Joystick 2", 0};
+/* The network remote's one port is its server, shown by its address. */
+static const char *const lircPorts[] = {LircServerText, 0};
 
 enum { NO_PARITY = 0, ODD_PARITY = 1, EVEN_PARITY = 2 };
 
@@ -53,6 +57,8 @@ const RemoteEntry RemoteTable[REMOTE_TYPE_COUNT] = {
     {.name = "X10 MouseRemote (Native)", .baud_rate = 1200, .byte_size = 7, .parity = NO_PARITY,
      .packet_length = X10_NATIVE_PACKET, .decode = X10NativeDecode,
      .key_count = X10_NATIVE_KEY_COUNT, .key_names = X10NativeKeyNames, .ports = SerialPorts},
+    {.name = "LIRC network (lircd, WinLIRC)", .open = LircOpen, .close = LircClose,
+     .key_name = LircKeyName, .ports = lircPorts},
 };
 
 RemoteState RemoteStates[REMOTE_TYPE_COUNT];

@@ -29,6 +29,7 @@ TEST(RemoteTable, RowsInTypeOrder)
         {"Logitech AST Remote", 1200, 8, 2, 1, 40, 4, "COM1"},
         {"RealMagic Remote Control", 1200, 8, 0, 3, 40, 4, "COM1"},
         {"X10 MouseRemote (Native)", 1200, 7, 0, 3, 40, 4, "COM1"},
+        {"LIRC network (lircd, WinLIRC)", 0, 0, 0, 0, 0, 1, "localhost:8765"},
     };
     for (int t = 0; t < REMOTE_TYPE_COUNT; ++t) {
         const RemoteEntry &row = RemoteTable[t];

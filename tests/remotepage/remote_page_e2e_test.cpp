@@ -441,9 +441,10 @@ TEST_F(RemotePageTest, AnotherRemoteTypeShowsDisabledAndItsKeyNames)
           "Start Player_4=37\r\nStop Player_2=16\r\nStop Player_4=12\r\n");
     ASSERT_TRUE(list().ready());
     EXPECT_EQ(0, ComboSelection(ID_REMOTE_COMBO));
-    EXPECT_EQ(12, (int)SendToProgram(control(ID_REMOTE_COMBO), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(13, (int)SendToProgram(control(ID_REMOTE_COMBO), CB_GETCOUNT, 0, 0));
     EXPECT_EQ("Tekram AV-100", ComboText(control(ID_REMOTE_COMBO), 0));
     EXPECT_EQ("X10 MouseRemote (Native)", ComboText(control(ID_REMOTE_COMBO), 11));
+    EXPECT_EQ("LIRC network (lircd, WinLIRC)", ComboText(control(ID_REMOTE_COMBO), 12));
     EXPECT_EQ(1, ComboSelection(ID_PORT_COMBO));
     EXPECT_EQ("Play/Pause", cell(0, COL_REMOTE));
     const std::string keyboard = KeyName(KEY_A.code());

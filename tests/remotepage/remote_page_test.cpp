@@ -190,9 +190,13 @@ TEST_F(RemotePageHost, WindowsAreBuiltAsTheirTablesSay)
         {"BUTTON", 102, 6, 170, 160, 16, "Enable keyboard commands", WS_VISIBLE | BS_AUTOCHECKBOX},
         {"COMBOBOX", 104, 6, 212, 192, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST},
         {"COMBOBOX", 103, 214, 212, 80, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST},
+        /* The network remote's server entry, hidden for the other types. */
+        {"EDIT", 105, 6, 190, 150, 19, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"BUTTON", 106, 160, 190, 38, 19, "Set", WS_TABSTOP},
     };
     ExpectChildren(recorder, page, remoteRows, sizeof remoteRows / sizeof remoteRows[0]);
-    EXPECT_EQ(5, CountOfChildren(page));
+    EXPECT_EQ(7, CountOfChildren(page));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 105)));
 
     HWND header = (HWND)SendDlgItemMessageA(page, ID_KEY_LIST, LVM_GETHEADER, 0, 0);
     ASSERT_NE(nullptr, header);

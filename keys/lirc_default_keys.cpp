@@ -1,0 +1,56 @@
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "core/settings.h"
+#include "keys/lirc_default_keys.h"
+#include "keys/lirc_default_names.h"
+#include "players/catalogue.h"
+#include "remote/lirc_codes.h"
+
+static int FunctionByName(int player, const char *name)
+{
+    for (int f = 0; f < PlayerCatalogue[player].function_count; ++f)
+        if (strcmp(FunctionName(player, f), name) == 0)
+            return f;
+    return -1;
+}
+
+static int ColumnHolds(int player, int code)
+{
+    const PlayerEntry &entry = PlayerCatalogue[player];
+    for (int f = 0; f < entry.function_count; ++f)
+        if (entry.key_map[f][LIRC_KEY_SOURCE] == code)
+            return 1;
+    return 0;
+}
+
+int AssignLircDefaultKeys(int code)
+{
+    const char *text = LircSlotText(code);
+    const char *space = strchr(text, ' ');
+    int button_length = space ? (int)(space - text) : (int)strlen(text);
+    const char *const *names = LircDefaultFunctions(text, button_length);
+    if (!names)
+        return 0;
+    int assigned = 0;
+    for (int player = 0; player < PLAYER_COUNT; ++player) {
+        int f = -1;
+        for (const char *const *name = names; *name && f < 0; ++name)
+            f = FunctionByName(player, *name);
+        const PlayerEntry &entry = PlayerCatalogue[player];
+        if (f < 0 || entry.key_map[f][LIRC_KEY_SOURCE] != -1 || ColumnHolds(player, code))
+            continue;
+        char key[96];
+        int length = snprintf(key, sizeof key, "%s_%d", FunctionName(player, f), LIRC_KEY_SOURCE);
+        if (length <= 0 || length >= (int)sizeof key)
+            continue;
+        WriteIniInt(entry.name, key, code);
+        entry.key_map[f][LIRC_KEY_SOURCE] = code;
+        ++assigned;
+    }
+    /* Windows 9x caches profile writes; flush so the change is on disk. */
+    if (assigned)
+        WritePrivateProfileStringA(0, 0, 0, iniPath);
+    return assigned;
+}

@@ -1,0 +1,10 @@
+/* Default keys of the network remote: a newly learned button with a
+ * standard name goes to the matching function of every player where that
+ * function has no network key yet, written to the INI file at once. */
+#ifndef MIRABEAM_LIRC_DEFAULT_KEYS_H
+#define MIRABEAM_LIRC_DEFAULT_KEYS_H
+
+/* For the learned slot code; returns the number of functions assigned. */
+int AssignLircDefaultKeys(int code);
+
+#endif

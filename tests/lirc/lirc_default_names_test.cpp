@@ -1,0 +1,42 @@
+/* Standard LIRC button names and the player functions they go to. */
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "keys/lirc_default_names.h"
+
+namespace {
+
+std::vector<std::string> Names(const char *button, int length = -1)
+{
+    std::vector<std::string> names;
+    const char *const *list = LircDefaultFunctions(button, length < 0 ? (int)strlen(button) : length);
+    for (; list && *list; ++list)
+        names.push_back(*list);
+    return names;
+}
+
+TEST(LircDefaultNames, StandardButtonsGoToTheirFunctionsInOrderOfPreference)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ((V{"Play", "Play/Pause"}), Names("KEY_PLAY"));
+    EXPECT_EQ((V{"Pause", "Play/Pause"}), Names("KEY_PAUSE"));
+    EXPECT_EQ(V{"Stop"}, Names("KEY_STOP"));
+    EXPECT_EQ(V{"Next"}, Names("KEY_NEXT"));
+    EXPECT_EQ(V{"Previous"}, Names("KEY_PREVIOUS"));
+    EXPECT_EQ(V{"Fast Forward"}, Names("KEY_FASTFORWARD"));
+    EXPECT_EQ((V{"Fast Rewind", "Fast Backward"}), Names("KEY_REWIND"));
+    EXPECT_EQ(V{"Volume Up"}, Names("KEY_VOLUMEUP"));
+    EXPECT_EQ(V{"Volume Down"}, Names("KEY_VOLUMEDOWN"));
+    EXPECT_EQ(V{"Mute"}, Names("KEY_MUTE"));
+    EXPECT_EQ(V{"Eject"}, Names("KEY_EJECTCD"));
+    EXPECT_EQ((V{"Play", "Play/Pause"}), Names("key_play")) << "case does not count";
+    EXPECT_EQ(V{"Stop"}, Names("KEY_STOP tv", 8)) << "the button part of a slot text";
+    for (const char *other : {"KEY_PLAYPAUSE", "KEY_PLA", "KEY_EJECT", "KEY_OK", "BTN_A", "", "KEY_PLAY "})
+        EXPECT_TRUE(Names(other).empty()) << other;
+    EXPECT_EQ(nullptr, LircDefaultFunctions(nullptr, 3));
+}
+
+}  // namespace
