@@ -7,25 +7,26 @@ namespace {
 /* One row: remote keys of these names (in order of preference) go to the
  * first of these functions that the player has and that has no key yet.
  * Rows are taken in order, so a remote's own Next key wins over its
- * channel key. Lists end with a null. */
+ * channel key. The KEY_ names are the standard button names of lircd and
+ * WinLIRC configurations. Lists end with a null. */
 struct DefaultKeyRow {
     const char *key_names[6];
     const char *functions[4];
 };
 
 const DefaultKeyRow defaultKeyRows[] = {
-    {{"Play"}, {"Play", "Play/Pause"}},
+    {{"Play", "KEY_PLAY"}, {"Play", "Play/Pause"}},
     {{"Play/Pause"}, {"Play/Pause", "Play"}},
-    {{"Pause"}, {"Pause", "Play/Pause"}},
-    {{"Stop"}, {"Stop"}},
-    {{"Next"}, {"Next"}},
-    {{"Prev", "Previous"}, {"Previous"}},
-    {{"FF", "FFWRD", "Forward", "Fast Forward"}, {"Fast Forward"}},
-    {{"Rew", "Rewind", "FBWRD", "Fast Rewind"}, {"Fast Rewind", "Fast Backward"}},
-    {{"Vol+", "Volume+", "Volume Up"}, {"Volume Up"}},
-    {{"Vol-", "Volume-", "Volume Down"}, {"Volume Down"}},
-    {{"Mute"}, {"Mute"}},
-    {{"Eject"}, {"Eject"}},
+    {{"Pause", "KEY_PAUSE"}, {"Pause", "Play/Pause"}},
+    {{"Stop", "KEY_STOP"}, {"Stop"}},
+    {{"Next", "KEY_NEXT"}, {"Next"}},
+    {{"Prev", "Previous", "KEY_PREVIOUS"}, {"Previous"}},
+    {{"FF", "FFWRD", "Forward", "Fast Forward", "KEY_FASTFORWARD"}, {"Fast Forward"}},
+    {{"Rew", "Rewind", "FBWRD", "Fast Rewind", "KEY_REWIND"}, {"Fast Rewind", "Fast Backward"}},
+    {{"Vol+", "Volume+", "Volume Up", "KEY_VOLUMEUP"}, {"Volume Up"}},
+    {{"Vol-", "Volume-", "Volume Down", "KEY_VOLUMEDOWN"}, {"Volume Down"}},
+    {{"Mute", "KEY_MUTE"}, {"Mute"}},
+    {{"Eject", "KEY_EJECTCD"}, {"Eject"}},
     {{"Up"}, {"Up"}},
     {{"Down"}, {"Down"}},
     {{"Left"}, {"Left"}},
@@ -56,6 +57,17 @@ int SameName(const char *a, const char *b)
     while (*a && Lower(*a) == Lower(*b))
         ++a, ++b;
     return *a == 0 && *b == 0;
+}
+
+/* The same for a name of length characters that need not end there. */
+int SameNamePrefix(const char *a, const char *b, int length)
+{
+    if (!a || !b || length <= 0)
+        return 0;
+    int i = 0;
+    while (i < length && a[i] && Lower(a[i]) == Lower(b[i]))
+        ++i;
+    return i == length && a[i] == 0;
 }
 
 int FindName(const char *const *names, int count, const char *name)
@@ -101,4 +113,13 @@ int DefaultRemoteKeys(const char *const *function_names, int function_count,
             }
         }
     return assigned;
+}
+
+const char *const *DefaultFunctionsForKey(const char *key_name, int length)
+{
+    for (const DefaultKeyRow &row : defaultKeyRows)
+        for (const char *const *key = row.key_names; *key; ++key)
+            if (SameNamePrefix(*key, key_name, length))
+                return row.functions;
+    return 0;
 }

@@ -3,8 +3,8 @@
 #include <string.h>
 
 #include "core/settings.h"
+#include "keys/default_keys.h"
 #include "keys/lirc_default_keys.h"
-#include "keys/lirc_default_names.h"
 #include "players/catalogue.h"
 #include "remote/lirc_codes.h"
 
@@ -30,7 +30,7 @@ int AssignLircDefaultKeys(int code)
     const char *text = LircSlotText(code);
     const char *space = strchr(text, ' ');
     int button_length = space ? (int)(space - text) : (int)strlen(text);
-    const char *const *names = LircDefaultFunctions(text, button_length);
+    const char *const *names = DefaultFunctionsForKey(text, button_length);
     if (!names)
         return 0;
     int assigned = 0;

@@ -1,24 +1,24 @@
-/* Standard LIRC button names and the player functions they go to. */
+/* Standard LIRC button names and the player functions they go to, from the one default-key table. */
 #include <gtest/gtest.h>
 
 #include <string.h>
 #include <string>
 #include <vector>
 
-#include "keys/lirc_default_names.h"
+#include "keys/default_keys.h"
 
 namespace {
 
 std::vector<std::string> Names(const char *button, int length = -1)
 {
     std::vector<std::string> names;
-    const char *const *list = LircDefaultFunctions(button, length < 0 ? (int)strlen(button) : length);
+    const char *const *list = DefaultFunctionsForKey(button, length < 0 ? (int)strlen(button) : length);
     for (; list && *list; ++list)
         names.push_back(*list);
     return names;
 }
 
-TEST(LircDefaultNames, StandardButtonsGoToTheirFunctionsInOrderOfPreference)
+TEST(LircDefaultKeys, StandardButtonsGoToTheirFunctionsInOrderOfPreference)
 {
     using V = std::vector<std::string>;
     EXPECT_EQ((V{"Play", "Play/Pause"}), Names("KEY_PLAY"));
@@ -36,7 +36,7 @@ TEST(LircDefaultNames, StandardButtonsGoToTheirFunctionsInOrderOfPreference)
     EXPECT_EQ(V{"Stop"}, Names("KEY_STOP tv", 8)) << "the button part of a slot text";
     for (const char *other : {"KEY_PLAYPAUSE", "KEY_PLA", "KEY_EJECT", "KEY_OK", "BTN_A", "", "KEY_PLAY "})
         EXPECT_TRUE(Names(other).empty()) << other;
-    EXPECT_EQ(nullptr, LircDefaultFunctions(nullptr, 3));
+    EXPECT_EQ(nullptr, DefaultFunctionsForKey(nullptr, 3));
 }
 
 }  // namespace
