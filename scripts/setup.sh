@@ -26,7 +26,14 @@ if [ ${#need[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 # lircd for the network remote's tests (never started as a service).
-command -v lircd >/dev/null || [ -x /usr/sbin/lircd ] || { [ "$(id -u)" = 0 ] && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lirc >/dev/null; } || { echo "missing package: lirc (run as root to install it)" >&2; exit 1; }
+if ! command -v lircd >/dev/null && [ ! -x /usr/sbin/lircd ]; then
+    if [ "$(id -u)" != 0 ]; then
+        echo "missing package: lirc (run as root to install it)" >&2
+        exit 1
+    fi
+    [ ${#need[@]} -gt 0 ] || apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lirc >/dev/null
+fi
 [ "${1:-}" = packages ] && exit 0
 build=${MIRABEAM_BUILD_DIR:-$top/build}
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
