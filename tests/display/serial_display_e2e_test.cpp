@@ -22,7 +22,7 @@
 namespace {
 
 enum { TABSHEET = 10, TAB_DISPLAY = 2, PORT_COMBO = 401, BAUD_COMBO = 404 };
-enum { PLAYER_STATUS = 1214, GET_SELECTION = 1028 };
+enum { REMOTE_KEY = 1213, PLAYER_STATUS = 1214, GET_SELECTION = 1028 };
 const unsigned WINAMP_PLAY = 40045;
 
 std::string Sign(int glyph) { return std::string(1, (char)glyph); }
@@ -281,26 +281,36 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
     printf("whole program, display blocked: Play reached WinAmp %.0f ms after the key\n", took);
     EXPECT_LT(took, 1000.0);
 
-    /* Thousands of status items while nothing can be written: the first
-     * flood may grow the heap, a second one must not grow it again. */
-    HWND tabs = FindWindowExA(GetDlgItem(program.window(), TABSHEET), 0, "SysTabControl32", 0);
-    size_t grown[2];
-    for (int flood = 0; flood < 2; ++flood) {
+    /* Floods of status items while nothing can be written. Wine's heap in
+     * the program takes one step of about 300 KB at some flood, not always
+     * the same one; texts that piled up (16 bytes and more each) would grow
+     * it by at least 64 KB at every flood. */
+    enum { FLOODS = 8, STEP = 32 * 1024 };
+    size_t grown[FLOODS];
+    for (int flood = 0; flood < FLOODS; ++flood) {
         size_t memory = PrivateBytes(program.process());
+        size_t plays = winamp.player.commands(WINAMP_PLAY);
         for (int i = 0; i < 4000; ++i)
             PostMessageA(program.window(), PLAYER_STATUS, 2,
                          (LPARAM)PackStatusTime(0, (unsigned)i / 60, (unsigned)i % 60));
         /* Posted after the flood, so handled after it. */
-        PostMessageA(tabs, TCM_SETCURFOCUS, flood ? 0 : 1, 0);
-        ASSERT_TRUE(WaitFor([&] {
-            return SendToProgram(GetDlgItem(program.window(), TABSHEET), GET_SELECTION, 0, 0) ==
-                   (flood ? 0 : 1);
-        }));
-        grown[flood] = PrivateBytes(program.process()) - memory;
+        PostMessageA(program.window(), REMOTE_KEY, 5, 0);
+        ASSERT_TRUE(WaitFor([&] { return winamp.player.commands(WINAMP_PLAY) > plays; }, 20000));
+        size_t now = PrivateBytes(program.process());
+        grown[flood] = now > memory ? now - memory : 0;
     }
-    printf("whole program, 2 x 4000 status items with the display blocked: %zu and %zu bytes "
-           "more memory\n", grown[0], grown[1]);
-    EXPECT_LT(grown[1], (size_t)256 * 1024);
+    size_t total = 0;
+    int stepped = 0;
+    printf("whole program, %d x 4000 status items with the display blocked, bytes more memory:",
+           (int)FLOODS);
+    for (int flood = 0; flood < FLOODS; ++flood) {
+        printf(" %zu", grown[flood]);
+        total += grown[flood];
+        stepped += grown[flood] > (size_t)STEP;
+    }
+    printf("\n");
+    EXPECT_LE(stepped, 1) << "the program grew at more than one flood";
+    EXPECT_LT(total, (size_t)1024 * 1024);
 
     /* The module starts reading: after the old bytes it gets the start and
      * the newest text, not every text in between. */
