@@ -282,10 +282,11 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
     EXPECT_LT(took, 1000.0);
 
     /* Floods of status items while nothing can be written. Wine's heap in
-     * the program takes one step of about 300 KB at some flood, not always
-     * the same one; texts that piled up (16 bytes and more each) would grow
-     * it by at least 64 KB at every flood. */
-    enum { FLOODS = 8, STEP = 32 * 1024 };
+     * the program takes one step of about 300 KB during the first few
+     * floods (at one or split over two, not always the same); texts that
+     * piled up (16 bytes and more each) would grow it by at least 64 KB at
+     * every flood, so the later half of the floods must grow nothing. */
+    enum { FLOODS = 12, LATE = FLOODS / 2 };
     size_t grown[FLOODS];
     for (int flood = 0; flood < FLOODS; ++flood) {
         size_t memory = PrivateBytes(program.process());
@@ -299,17 +300,17 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
         size_t now = PrivateBytes(program.process());
         grown[flood] = now > memory ? now - memory : 0;
     }
-    size_t total = 0;
-    int stepped = 0;
+    size_t total = 0, late = 0;
     printf("whole program, %d x 4000 status items with the display blocked, bytes more memory:",
            (int)FLOODS);
     for (int flood = 0; flood < FLOODS; ++flood) {
         printf(" %zu", grown[flood]);
         total += grown[flood];
-        stepped += grown[flood] > (size_t)STEP;
+        if (flood >= LATE)
+            late += grown[flood];
     }
     printf("\n");
-    EXPECT_LE(stepped, 1) << "the program grew at more than one flood";
+    EXPECT_LT(late, (size_t)64 * 1024) << "the later floods grew the program";
     EXPECT_LT(total, (size_t)1024 * 1024);
 
     /* The module starts reading: after the old bytes it gets the start and
