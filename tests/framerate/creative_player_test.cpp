@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,33 @@ protected:
             CloseHandle(p);
             WaitFor([&] { return !IsWindow(w); }, 2000);
         }
+        /* A player that the program started again may not have shown its
+         * window yet; it would stand in for the next test's player. */
+        EndPlayerProcesses();
         SetEnvironmentVariableA("MIRABEAM_STANDIN_LOG", 0);
         DeleteRegTree(HKEY_CURRENT_USER, kPlayerKey);
         SelectedDecoder = 0;
+    }
+    static void EndPlayerProcesses()
+    {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return;
+        PROCESSENTRY32 entry;
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+            const char *name = strrchr(entry.szExeFile, '\\');
+            name = name ? name + 1 : entry.szExeFile;
+            if (lstrcmpiA(name, "CTDVDPLY.EXE") != 0)
+                continue;
+            HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+            if (!p)
+                continue;
+            TerminateProcess(p, 1);
+            WaitForSingleObject(p, 5000);
+            CloseHandle(p);
+        }
+        CloseHandle(snapshot);
     }
     std::string Log() const { return main_.dir().file("player.log"); }
     HWND RunPlayer()
