@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "core/app.h"
+#include "core/key_event.h"
 #include "core/settings.h"
 #include "keys/key_defaults.h"
 #include "keys/key_map.h"
@@ -13,6 +14,8 @@
 #include "remote/lirc_codes.h"
 
 int AssigningFunction = -1;
+
+KeyPathSlots KeyPathHooks;
 
 static int assignGuard;
 
@@ -137,14 +140,22 @@ void DispatchKey(int code, int source)
             AssignLircDefaultKeys(code);
         RefreshShownKeyList();
     }
+    KeyEvent event = {source, code, 0, GetTickCount()};
+    KeyOutcome outcome = {SelectedPlayer, -1, 0, 0};
     if (assign_window) {
+        outcome.assigned = 1;
         if (AssignKey(code, source))
             PostMessageA(assign_window, WM_CLOSE, 0, 0);
-        return;
+    } else {
+        outcome.function = FindFunctionForKey(code, source);
+        if (outcome.function >= 0) {
+            ExecuteFunction(outcome.function);
+            outcome.ran = 1;
+        }
     }
-    int f = FindFunctionForKey(code, source);
-    if (f >= 0)
-        ExecuteFunction(f);
+    for (int i = 0; i < KEY_OBSERVER_COUNT; ++i)
+        if (KeyPathHooks.observers[i])
+            KeyPathHooks.observers[i](&event, &outcome);
 }
 
 int KeyCodeInUse(int source, int code)

@@ -11,5 +11,6 @@ static_assert(SLOT_CALLWND_HOOK + 4 == MAIN_WINDOW_EXTRA, "eight 32-bit slots");
 
 #include "players/key_map_row.h"
 #include "remote/remote_slots.h"
+#include "core/key_event.h"
 
 static_assert(sizeof(KeyMapRow) == KEY_SOURCE_COUNT * sizeof(int), "one key per source");
