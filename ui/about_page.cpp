@@ -13,6 +13,9 @@
 #ifndef MIRABEAM_VERSION
 #error "MIRABEAM_VERSION comes from the project version"
 #endif
+#ifndef MIRABEAM_COPYRIGHT
+#error "MIRABEAM_COPYRIGHT comes from the build settings"
+#endif
 
 static const char HomepageAddress[] = MIRABEAM_HOMEPAGE;
 
@@ -22,6 +25,13 @@ static ControlEntry aboutRows[] = {
     {"HYPERLINK", 0, 84, 188, 160, 16, HomepageAddress, WS_VISIBLE, HomepageAddress},
     {"HYPERLINK", 0, 84, 204, 80, 16, "Documentation", WS_VISIBLE, 0},
     {"STATIC", 0, 240, 28, 0, 0, "ICON", WS_VISIBLE | SS_ICON, 0},
+    {"STATIC", 0, 20, 30, 210, 52,
+     "Mirabeam turns infrared remotes, joysticks and the keyboard into remote controls for DVD "
+     "and media players, and shows their status on an LCD.", WS_VISIBLE, 0},
+    {"STATIC", 0, 20, 88, 260, 16, "Version " MIRABEAM_VERSION, WS_VISIBLE, 0},
+    {"STATIC", 0, 20, 108, 260, 16, MIRABEAM_COPYRIGHT, WS_VISIBLE, 0},
+    {"STATIC", 0, 20, 128, 260, 32,
+     "Free software: use, copy and change it under the terms in license.txt.", WS_VISIBLE, 0},
 };
 
 PageTable AboutPage = {sizeof aboutRows / sizeof aboutRows[0], AboutPageProc, aboutRows};

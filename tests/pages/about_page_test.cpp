@@ -28,7 +28,7 @@ TEST(AboutPage, ControlsAsTabled)
     HWND page = host.show(&AboutPage);
     ASSERT_NE(nullptr, page);
     const std::vector<CreatedChild> &made = host.created();
-    ASSERT_EQ(5u, made.size());
+    ASSERT_EQ(9u, made.size());
     struct {
         const char *window_class;
         int x, y, width, height;
@@ -40,6 +40,13 @@ TEST(AboutPage, ControlsAsTabled)
         {"HYPERLINK", 84, 188, 160, 16, MIRABEAM_HOMEPAGE, WS_CHILD | WS_VISIBLE},
         {"HYPERLINK", 84, 204, 80, 16, "Documentation", WS_CHILD | WS_VISIBLE},
         {"STATIC", 240, 28, 0, 0, "ICON", WS_CHILD | WS_VISIBLE | SS_ICON},
+        {"STATIC", 20, 30, 210, 52,
+         "Mirabeam turns infrared remotes, joysticks and the keyboard into remote controls for DVD "
+         "and media players, and shows their status on an LCD.", WS_CHILD | WS_VISIBLE},
+        {"STATIC", 20, 88, 260, 16, "Version " MIRABEAM_VERSION, WS_CHILD | WS_VISIBLE},
+        {"STATIC", 20, 108, 260, 16, MIRABEAM_COPYRIGHT, WS_CHILD | WS_VISIBLE},
+        {"STATIC", 20, 128, 260, 32,
+         "Free software: use, copy and change it under the terms in license.txt.", WS_CHILD | WS_VISIBLE},
     };
     for (size_t i = 0; i < made.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
@@ -53,7 +60,7 @@ TEST(AboutPage, ControlsAsTabled)
         EXPECT_EQ(layout[i].style, made[i].style);
     }
     std::vector<HWND> rows = Children(page);
-    ASSERT_EQ(5u, rows.size());
+    ASSERT_EQ(9u, rows.size());
     EXPECT_EQ("Mirabeam V1.73", WindowText(rows[0]));
     EXPECT_EQ("Homepage:", WindowText(rows[1]));
 
