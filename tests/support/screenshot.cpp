@@ -95,30 +95,38 @@ std::string ArtifactPath(const char *name)
 
 namespace {
 
+/* More white than this and the picture is not a painted page: the pages are
+ * grey, and the Remote tab's key list, the largest white area, is about half
+ * of the window. */
+const int MAX_WHITE_PERCENT = 70;
+
 bool FileExists(const std::string &path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 /* The X server's own picture of the screen rectangle r, taken by ImageMagick's
- * import (a Unix program, which Wine starts like any other). Reading the
- * screen through GDI from a second Wine process can show a window's parts
- * before their last repaint, which import does not. The picture is written
- * under a temporary name and renamed when complete. */
-bool ImportScreen(const RECT &r, const char *name)
+ * import (a Unix program, which Wine starts like any other), as RGB rows top
+ * to bottom. Reading the screen through GDI from a second Wine process can
+ * show a window's parts before their last repaint, which import does not.
+ * The picture is written as a binary PPM under a temporary name and renamed
+ * when complete. */
+bool ImportScreen(const RECT &r, std::vector<unsigned char> &rgb)
 {
     const char *dir = getenv("MIRABEAM_ARTIFACT_DIR");
     if (!dir || dir[0] != '/' || !FileExists("Z:\\usr\\bin\\import") || !FileExists("Z:\\bin\\sh"))
         return false;
-    std::string unix_final = std::string(dir) + "/" + name;
-    std::string unix_partial = unix_final + ".part.png";
-    std::string final_path = ArtifactPath(name);
-    DeleteFileA(final_path.c_str());
+    static int serial;
+    char file_name[64];
+    snprintf(file_name, sizeof file_name, "capture-%lu-%d.ppm", GetCurrentProcessId(), ++serial);
+    std::string unix_final = std::string(dir) + "/" + file_name;
+    std::string unix_partial = unix_final + ".part";
+    std::string final_path = ArtifactPath(file_name);
     char geometry[64];
     snprintf(geometry, sizeof geometry, "%ldx%ld+%ld+%ld", r.right - r.left, r.bottom - r.top,
              r.left, r.top);
     std::string command = "Z:\\bin\\sh -c \"/usr/bin/import -window root -crop " + std::string(geometry) +
-                          " +repage '" + unix_partial + "' && /bin/mv '" + unix_partial + "' '" +
+                          " +repage 'ppm:" + unix_partial + "' && /bin/mv '" + unix_partial + "' '" +
                           unix_final + "'\"";
     STARTUPINFOA startup;
     ZeroMemory(&startup, sizeof startup);
@@ -131,7 +139,21 @@ bool ImportScreen(const RECT &r, const char *name)
     /* Wine gives no waitable handle for a Unix process: the file tells. */
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return WaitFor([&] { return FileExists(final_path); }, 10000);
+    if (!WaitFor([&] { return FileExists(final_path); }, 10000))
+        return false;
+    FILE *file = fopen(final_path.c_str(), "rb");
+    if (!file)
+        return false;
+    int width = 0, height = 0, maximum = 0;
+    bool read = fscanf(file, "P6 %d %d %d", &width, &height, &maximum) == 3 && fgetc(file) != EOF &&
+                width == r.right - r.left && height == r.bottom - r.top && maximum == 255;
+    if (read) {
+        rgb.assign((size_t)width * height * 3, 0);
+        read = fread(rgb.data(), 1, rgb.size(), file) == rgb.size();
+    }
+    fclose(file);
+    DeleteFileA(final_path.c_str());
+    return read;
 }
 
 /* The screen's pixels in rectangle r through GDI, as RGB rows top to bottom. */
@@ -191,6 +213,18 @@ bool PaintNow(HWND window)
     return true;
 }
 
+/* Share of pure white pixels, in percent. */
+int WhitePercent(const std::vector<unsigned char> &rgb)
+{
+    size_t white = 0, pixels = rgb.size() / 3;
+    for (size_t i = 0; i < pixels; ++i)
+        if (rgb[i * 3] == 255 && rgb[i * 3 + 1] == 255 && rgb[i * 3 + 2] == 255)
+            ++white;
+    return pixels ? (int)(white * 100 / pixels) : 100;
+}
+
+bool CaptureSteadyPng(HWND window, const RECT &r, const std::string &path, const char *name);
+
 }  // namespace
 
 bool SaveWindowPng(HWND window, const char *name)
@@ -201,17 +235,58 @@ bool SaveWindowPng(HWND window, const char *name)
     RECT r;
     if (!GetWindowRect(window, &r) || r.right <= r.left || r.bottom <= r.top)
         return false;
-    if (!PaintNow(window))
+    /* Above every other window, and clear of the tray, which sits in a
+     * corner of the virtual screen; put back afterwards. */
+    RECT moved = r, tray, overlap;
+    HWND tray_window = FindWindowA("Shell_TrayWnd", 0);
+    if (tray_window && GetWindowRect(tray_window, &tray) && IntersectRect(&overlap, &r, &tray))
+        OffsetRect(&moved, 100 - r.left, 100 - r.top);
+    bool was_topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    SetWindowPos(window, HWND_TOPMOST, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    bool saved = CaptureSteadyPng(window, moved, path, name);
+    SetWindowPos(window, was_topmost ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOACTIVATE);
+    return saved;
+}
+
+namespace {
+
+bool CaptureSteadyPng(HWND window, const RECT &r, const std::string &path, const char *name)
+{
+    /* A picture counts once two captures, each after a full repaint that
+     * the program has finished, show the same pixels: a page still being
+     * drawn, or drawn but not yet on the display, differs between them. */
+    bool use_import = true;
+    std::vector<unsigned char> last, rgb;
+    bool steady = false;
+    for (int attempt = 0; attempt < 8 && !steady; ++attempt) {
+        if (!PaintNow(window))
+            return false;
+        if (!use_import || !ImportScreen(r, rgb)) {
+            use_import = false;
+            if (!CaptureScreen(r, rgb))
+                return false;
+        }
+        steady = !last.empty() && rgb == last;
+        last.swap(rgb);
+    }
+    if (!steady) {
+        fprintf(stderr, "screenshot %s: the window kept changing between captures\n", name);
         return false;
-    if (ImportScreen(r, name))
-        return true;
-    std::vector<unsigned char> rgb;
-    if (!CaptureScreen(r, rgb))
+    }
+    /* Every page of the settings window is mostly grey; a mostly white
+     * picture is one taken before the page painted. */
+    int white = WhitePercent(last);
+    if (white > MAX_WHITE_PERCENT) {
+        fprintf(stderr, "screenshot %s: %d%% of it is white\n", name, white);
         return false;
-    std::string png = EncodePng(r.right - r.left, r.bottom - r.top, rgb);
+    }
+    std::string png = EncodePng(r.right - r.left, r.bottom - r.top, last);
     FILE *file = fopen(path.c_str(), "wb");
     if (!file)
         return false;
     bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
     return fclose(file) == 0 && written;
 }
+
+}  // namespace

@@ -15,9 +15,11 @@ std::string EncodePng(int width, int height, const std::vector<unsigned char> &r
 std::string ArtifactPath(const char *name);
 
 /* Captures the window's rectangle as the screen shows it, once its program
- * has painted it anew, and writes it to ArtifactPath(name): by the X server's
- * picture when ImageMagick's import is there, else through GDI. False when
- * nothing could be written. Links with gdi32. */
+ * has painted it anew and two captures in a row agree, and writes it to
+ * ArtifactPath(name): by the X server's picture when ImageMagick's import is
+ * there, else through GDI. False when nothing could be written, when the
+ * window never stood still, or when the picture is mostly white (a page not
+ * painted yet). Links with gdi32. */
 bool SaveWindowPng(HWND window, const char *name);
 
 #endif
