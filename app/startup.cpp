@@ -10,6 +10,7 @@
 #include "core/app.h"
 #include "core/contract.h"
 #include "core/hooks.h"
+#include "core/ini_location.h"
 #include "core/path_rules.h"
 #include "core/settings.h"
 #include "core/tray.h"
@@ -96,13 +97,17 @@ static void UseProgramFolder(void)
     if (len == 0 || len >= sizeof module)
         return;
     int folder = FolderLength(module);
-    if (folder >= 0) {
-        char dir[PATH_BUFFER_SIZE];
+    char dir[PATH_BUFFER_SIZE] = "\\";
+    if (folder > 0) {
         memcpy(dir, module, (size_t)folder);
         dir[folder] = 0;
-        SetCurrentDirectoryA(folder == 0 ? "\\" : dir);
+        /* "C:" alone names the drive's current folder, not its root. */
+        if (folder == 2 && dir[1] == ':')
+            memcpy(dir + 2, "\\", 2);
     }
-    if (!IniPathFromModule(module, iniPath, sizeof iniPath))
+    if (folder >= 0)
+        SetCurrentDirectoryA(dir);
+    if (!ChooseIniPath(module, folder < 0 || FolderTakesFiles(dir), iniPath, sizeof iniPath))
         iniPath[0] = 0;
 }
 
