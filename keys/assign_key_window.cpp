@@ -11,7 +11,6 @@
 #include "keys/assign_key_window.h"
 #include "keys/key_map.h"
 #include "players/catalogue.h"
-#include "remote/lirc_codes.h"
 #include "remote/remote.h"
 
 enum { ASSIGN_WINDOW_WIDTH = 302, ASSIGN_WINDOW_HEIGHT = 100, PROMPT_BUFFER_SIZE = 512 };
@@ -46,16 +45,15 @@ HWND ShowAssignKeyWindow(int function, AssignKeyDoneProc done)
              "function \"%s\"",
              FunctionName(SelectedPlayer, function));
     prompt[sizeof prompt - 1] = 0;
-    /* The network remote's buttons have the names given them on the
-     * server: the window names the one the function has now, on a third
-     * line of a taller prompt. */
+    /* The remote key the function has now, on a third line of a taller
+     * prompt, so that a user sees what pressing another key replaces. */
     const char *button = "";
-    if (RemoteType == LIRC_REMOTE_TYPE)
-        button = RemoteKeyName(RemoteType,
-                               PlayerCatalogue[SelectedPlayer].key_map[function][LIRC_KEY_SOURCE]);
+    int source = RemoteType + 1;
+    if (source > KEY_SOURCE_KEYBOARD && source < KEY_SOURCE_COUNT)
+        button = RemoteKeyName(RemoteType, PlayerCatalogue[SelectedPlayer].key_map[function][source]);
     if (*button) {
         size_t length = strlen(prompt);
-        snprintf(prompt + length, sizeof prompt - length, "\nIts button now: %s", button);
+        snprintf(prompt + length, sizeof prompt - length, "\nAssigned now: %s", button);
         SetWindowPos(GetDlgItem(window, ID_ASSIGN_PROMPT), 0, 0, 0, ASSIGN_PROMPT_WIDTH,
                      ASSIGN_PROMPT_TALL, SWP_NOMOVE | SWP_NOZORDER);
         SetWindowPos(GetDlgItem(window, IDCANCEL), 0, ASSIGN_CANCEL_X, ASSIGN_CANCEL_LOW_Y, 0, 0,

@@ -324,7 +324,7 @@ TEST_F(NetworkRemote, StandardButtonWorksAtOnceAssignWindowAndNamesAndTheServerE
     SendToProgram(program.control(ID_ASSIGN_KEY), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return (assign = FindAssignWindow(program.pid())) != 0; }));
     EXPECT_EQ("Press the key on the keyboard or remote control you want to assign to the function "
-              "\"Play\"\nIts button now: KEY_PLAY (myremote)",
+              "\"Play\"\nAssigned now: KEY_PLAY (myremote)",
               WindowText(GetDlgItem(assign, ID_ASSIGN_PROMPT)));
     SaveWindowPng(assign, "lirc_assign_key.png");
     SendToProgram(GetDlgItem(assign, IDCANCEL), BM_CLICK, 0, 0);

@@ -285,6 +285,15 @@ TEST_F(RemotePageTest, KeysPressedInTheAssignWindowAreStoredAndShown)
     EXPECT_EQ(KeyName(KEY_ESCAPE.code()), cell(0, COL_KEYBOARD)) << "keyboard key kept";
     EXPECT_EQ("", cell(2, COL_KEYBOARD));
     EXPECT_EQ("(none)", ini("None", "Shutdown_0"));
+
+    /* Opened again, the window names the remote key the function has now. */
+    window = OpenAssignWindow(0);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ("Press the key on the keyboard or remote control you want to assign to the "
+              "function \"" + NONE_FUNCTIONS[0] + "\"\nAssigned now: Play/Pause",
+              Text(GetDlgItem(window, ID_ASSIGN_PROMPT)));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitClosed(window));
     EXPECT_EQ(0, program().exitNormally());
 }
 
