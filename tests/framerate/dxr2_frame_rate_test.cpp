@@ -387,7 +387,7 @@ TEST_F(Dxr2Test, Windows95ReplacesTheTargetOnlyOnceTheSourceHasMoved)
         ASSERT_NE(nullptr, files.moveEx);
         EXPECT_EQ(1, Change(2));
         EXPECT_EQ((std::vector<std::string>{"move FIRMWARE.OLD aside", "move DVD1.UX FIRMWARE.OLD",
-                                            "delete aside"}),
+                                            "delete aside", "move MIRABEAM.UX DVD1.UX"}),
                   files.steps);
         EXPECT_FALSE(files.board_lost);
         EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
