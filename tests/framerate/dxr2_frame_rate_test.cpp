@@ -613,6 +613,129 @@ TEST_F(Dxr2Test, LibraryThatCannotBeWrittenLeavesEveryFileAsItWas)
     }
 }
 
+/* The Win32 operations on the stand-in folder, behind a table that fails
+ * operation number fail_at (a write leaves a piece of the image), or with
+ * end set, that one and every later one, as if the program ended there.
+ * After every operation the board's file must be whole on disk. */
+struct FailingFiles {
+    static FailingFiles *active;
+    Dxr2Test *test;
+    int step = 0, fail_at = 0;
+    bool end = false, ended = false, board_lost = false;
+    const Dxr2FileOps *saved = Dxr2DriverFiles;
+    Dxr2FileOps table = {Kind, Write, Move, Remove, Patch};
+
+    FailingFiles(Dxr2Test *t, int n, bool e) : test(t), fail_at(n), end(e)
+    {
+        active = this;
+        Dxr2DriverFiles = &table;
+    }
+    ~FailingFiles()
+    {
+        Dxr2DriverFiles = saved;
+        active = 0;
+    }
+    bool Go()
+    {
+        ++step;
+        if (ended)
+            return false;
+        if (step != fail_at)
+            return true;
+        ended = end;
+        return false;
+    }
+    int Done(int ok)
+    {
+        if (!test->BoardKept())
+            board_lost = true;
+        return ok;
+    }
+    static MicrocodeKind Kind(int file) { return Dxr2WindowsFiles.kind(file); }
+    static int Write(int file)
+    {
+        if (active->Go())
+            return active->Done(Dxr2WindowsFiles.write_image(file));
+        if (active->ended && active->step != active->fail_at)
+            return 0;
+        int (*writer)(const char *) = WriteMicrocodeImage;
+        WriteMicrocodeImage = CutOffWriter;
+        Dxr2WindowsFiles.write_image(file);
+        WriteMicrocodeImage = writer;
+        return active->Done(0);
+    }
+    static int Move(int from, int to)
+    {
+        return active->Go() ? active->Done(Dxr2WindowsFiles.move(from, to)) : 0;
+    }
+    static int Remove(int file)
+    {
+        return active->Go() ? active->Done(Dxr2WindowsFiles.remove(file)) : 0;
+    }
+    static int Patch(int variant)
+    {
+        return active->Go() ? active->Done(Dxr2WindowsFiles.patch_library(variant)) : 0;
+    }
+};
+FailingFiles *FailingFiles::active;
+
+TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
+{
+    struct Start {
+        const char *what;
+        int mode;
+        bool cut_off;  /* DVD1.UX a cut-off image next to the backup */
+    } starts[] = {{"following the disc", 0, false},
+                  {"image cut off next to the backup", 0, true},
+                  {"50 Hz", 2, false}};
+    int runs = 0;
+    for (const Start &s : starts)
+        for (int option = 0; option < 3; ++option)
+            for (int end = 0; end < 2; ++end)
+                for (int n = 1; n <= 9; ++n) {
+                    std::string what = std::string(s.what) + " to " + std::to_string(option) +
+                                       (end ? ", ended at " : ", failing at ") + std::to_string(n);
+                    PrepareState(s.mode, 0);
+                    if (s.cut_off) {
+                        folder_.write("DVD1.UX", image_.substr(0, 30000));
+                        folder_.write("FIRMWARE.OLD", BoardMicrocode());
+                    }
+                    FrameRatePatch.state = PATCH_NOT_FOUND;
+                    FrameRatePatch.offset = -1;
+                    FrameRateMode = s.mode;
+                    int ok;
+                    bool lost;
+                    {
+                        FailingFiles files(this, n, end);
+                        BoxAnswerer answer(IDYES);
+                        ok = SetDxr2FrameRate(option);
+                        lost = files.board_lost;
+                    }
+                    ++runs;
+                    EXPECT_FALSE(lost) << what;
+                    if (!end && !s.cut_off && !ok) {
+                        Content dvd = s.mode ? IMAGE : BOARD, old = s.mode ? BOARD : MISSING;
+                        EXPECT_EQ(kContentNames[dvd], kContentNames[ContentOf("DVD1.UX")]) << what;
+                        EXPECT_EQ(kContentNames[old], kContentNames[ContentOf("FIRMWARE.OLD")]) << what;
+                        EXPECT_TRUE(Library() == CreativeLibraryImage(0, kVariants[s.mode])) << what;
+                    }
+                    /* The next start, then back to the disc, 50 Hz and back. */
+                    SelectCreativePlayer();
+                    ASSERT_EQ(2, FrameRateSupport) << what;
+                    if (FrameRateMode != 0)
+                        EXPECT_EQ(1, Change(0)) << what;
+                    EXPECT_EQ(BOARD, ContentOf("DVD1.UX")) << what;
+                    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD")) << what;
+                    EXPECT_EQ(1, Change(2)) << what;
+                    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX")) << what;
+                    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD")) << what;
+                    EXPECT_EQ(1, Change(0)) << what;
+                    EXPECT_EQ(BOARD, ContentOf("DVD1.UX")) << what;
+                    EXPECT_EQ(3u, FolderFileCount()) << what << ": nothing left behind";
+                }
+    EXPECT_EQ(162, runs);
+}
+
 TEST_F(Dxr2Test, LibrariesTheHookCannotReadLeaveTheControlsDisabled)
 {
     const std::string libraries[] = {
