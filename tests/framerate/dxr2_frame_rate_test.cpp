@@ -3,6 +3,7 @@
  * byte and the board's own microcode checked after every step. */
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -689,12 +690,14 @@ TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
                   {"image cut off next to the backup", 0, true},
                   {"50 Hz", 2, false}};
     int runs = 0;
+    for (int windows95 = 0; windows95 < 2; ++windows95)
     for (const Start &s : starts)
         for (int option = 0; option < 3; ++option)
             for (int end = 0; end < 2; ++end)
                 for (int n = 1; n <= 9; ++n) {
                     std::string what = std::string(s.what) + " to " + std::to_string(option) +
-                                       (end ? ", ended at " : ", failing at ") + std::to_string(n);
+                                       (end ? ", ended at " : ", failing at ") + std::to_string(n) +
+                                       (windows95 ? ", without MoveFileEx" : "");
                     PrepareState(s.mode, 0);
                     if (s.cut_off) {
                         folder_.write("DVD1.UX", image_.substr(0, 30000));
@@ -706,10 +709,15 @@ TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
                     int ok;
                     bool lost;
                     {
+                        /* Without MoveFileEx every MoveFileA and DeleteFileA
+                         * inside a replacing move is checked as well. */
+                        std::unique_ptr<Windows95Files> moves;
+                        if (windows95)
+                            moves.reset(new Windows95Files(this));
                         FailingFiles files(this, n, end);
                         BoxAnswerer answer(IDYES);
                         ok = SetDxr2FrameRate(option);
-                        lost = files.board_lost;
+                        lost = files.board_lost || (moves && moves->board_lost);
                     }
                     ++runs;
                     EXPECT_FALSE(lost) << what;
@@ -733,7 +741,7 @@ TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
                     EXPECT_EQ(BOARD, ContentOf("DVD1.UX")) << what;
                     EXPECT_EQ(3u, FolderFileCount()) << what << ": nothing left behind";
                 }
-    EXPECT_EQ(162, runs);
+    EXPECT_EQ(324, runs);
 }
 
 TEST_F(Dxr2Test, LibrariesTheHookCannotReadLeaveTheControlsDisabled)
