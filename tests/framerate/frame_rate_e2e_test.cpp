@@ -144,19 +144,41 @@ TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
     EXPECT_EQ(0, program_.exitNormally());
 }
 
-/* A change cut short while the image was written, by an earlier copy of
- * the program: "DVD1.UX" holds the start of the image, "FIRMWARE.OLD" the
- * board's own file, the library still follows the disc. The board's file
- * goes back when the player is selected, and forcing a rate keeps it. */
-TEST_F(FrameRateProgramTest, ImageCutOffDuringItsWriteNeverTakesTheBoardsPlace)
+/* What a change cut short (by an earlier copy of the program, or the end
+ * of this one) can leave: "DVD1.UX" the start of the image, or missing with
+ * the new image beside it, or the whole image with the library not yet
+ * patched; "FIRMWARE.OLD" holds the board's own file and the library still
+ * follows the disc. The board's file is back when the player is selected,
+ * and forcing a rate then keeps it. */
+struct CutShort {
+    const char *what;
+    long dvd_bytes;    /* first bytes of the image in DVD1.UX, -1: none */
+    bool new_image;    /* MIRABEAM.UX holds the whole image */
+};
+class CutShortProgramTest : public FrameRateProgramTest,
+                            public ::testing::WithParamInterface<CutShort> {};
+
+void PrintTo(const CutShort &state, std::ostream *out)
 {
-    folder_.write("DVD1.UX", TestMicrocodeImage().substr(0, 70000));
+    *out << state.what;
+}
+
+TEST_P(CutShortProgramTest, BoardsFileIsBackAndNeverGivesWayToTheImage)
+{
+    const CutShort &c = GetParam();
+    if (c.dvd_bytes < 0)
+        folder_.remove("DVD1.UX");
+    else
+        folder_.write("DVD1.UX", TestMicrocodeImage().substr(0, (size_t)c.dvd_bytes));
+    if (c.new_image)
+        folder_.write("MIRABEAM.UX", TestMicrocodeImage());
     folder_.write("FIRMWARE.OLD", BoardMicrocode());
     HWND player = 0;
     StartWithPlayer(&player);
     EXPECT_EQ(0, (int)SendToProgram(GetDlgItem(program_.page(), ID_FRAME_RATE), MSG_GET_SELECTION, 0, 0));
     EXPECT_TRUE(folder_.read("DVD1.UX") == BoardMicrocode()) << "put back at the player's selection";
     EXPECT_FALSE(Exists("FIRMWARE.OLD"));
+    EXPECT_FALSE(Exists("MIRABEAM.UX"));
 
     Choose(2, &player);
     EXPECT_TRUE(LooksLikeMicrocodeImage(folder_.read("DVD1.UX")));
@@ -166,6 +188,33 @@ TEST_F(FrameRateProgramTest, ImageCutOffDuringItsWriteNeverTakesTheBoardsPlace)
     Choose(0, &player);
     EXPECT_TRUE(folder_.read("DVD1.UX") == BoardMicrocode());
     EXPECT_FALSE(Exists("FIRMWARE.OLD"));
+    EXPECT_FALSE(Exists("MIRABEAM.UX"));
+    EXPECT_EQ(0, program_.exitNormally());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CutShortProgramTest,
+    ::testing::Values(CutShort{"image cut off during its write", 70000, false},
+                      CutShort{"no DVD1.UX, the new image beside it", -1, true},
+                      CutShort{"whole image, library not patched", 141378, false}),
+    [](const ::testing::TestParamInfo<CutShort> &info) { return "state" + std::to_string(info.index); });
+
+/* The image cannot be written (a folder stands in the new image's name):
+ * 50Hz fails with the message and nothing is changed. */
+TEST_F(FrameRateProgramTest, ImageThatCannotBeWrittenFailsAndChangesNothing)
+{
+    ASSERT_TRUE(CreateDirectoryA(folder_.file("MIRABEAM.UX").c_str(), 0));
+    struct Removed {
+        std::string path;
+        ~Removed() { RemoveDirectoryA(path.c_str()); }
+    } removed{folder_.file("MIRABEAM.UX")};
+    const std::string library = folder_.read("CTMPGHAL.DLL");
+    HWND player = 0;
+    StartWithPlayer(&player);
+    Choose(2, &player, "Unable to change the framerate", 0);
+    EXPECT_TRUE(folder_.read("DVD1.UX") == BoardMicrocode());
+    EXPECT_FALSE(Exists("FIRMWARE.OLD"));
+    EXPECT_TRUE(folder_.read("CTMPGHAL.DLL") == library);
     EXPECT_EQ(0, program_.exitNormally());
 }
 
