@@ -166,6 +166,10 @@ void PrintTo(const CutShort &state, std::ostream *out)
 TEST_P(CutShortProgramTest, BoardsFileIsBackAndNeverGivesWayToTheImage)
 {
     const CutShort &c = GetParam();
+#ifdef MIRABEAM_REAL_MICROCODE
+    if (c.dvd_bytes >= 0 && c.dvd_bytes < TEST_MICROCODE_SIZE)
+        GTEST_SKIP() << "a piece of the made-up image is no piece of the real one built in";
+#endif
     if (c.dvd_bytes < 0)
         folder_.remove("DVD1.UX");
     else
