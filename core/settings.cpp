@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/file_access.h"
 #include "core/path_rules.h"
 #include "core/settings.h"
 
@@ -141,28 +142,6 @@ char *TempFilePath(const char *file_name)
     return tempPath;
 }
 
-static int SameAsFile(const char *path, const void *bytes, DWORD size)
-{
-    /* Read sharing only: a copy that someone holds open for writing is not
-     * a settled copy and cannot be read here. */
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, 0);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0;
-    int same = 0;
-    DWORD file_size = GetFileSize(file, 0);
-    if (file_size == size) {
-        void *copy = HeapAlloc(GetProcessHeap(), 0, size ? size : 1);
-        DWORD got = 0;
-        if (copy && ReadFile(file, copy, size, &got, 0) && got == size)
-            same = memcmp(copy, bytes, size) == 0;
-        if (copy)
-            HeapFree(GetProcessHeap(), 0, copy);
-    }
-    CloseHandle(file);
-    return same;
-}
-
 int ExtractResource(const char *resource_name, const char *path)
 {
     HMODULE module = GetModuleHandleA(0);
@@ -178,7 +157,7 @@ int ExtractResource(const char *resource_name, const char *path)
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, 0);
     if (file == INVALID_HANDLE_VALUE)
-        return SameAsFile(path, bytes, size);
+        return FileHoldsBytes(path, bytes, size);
     DWORD written = 0;
     BOOL ok = WriteFile(file, bytes, size, &written, 0) && written == size;
     CloseHandle(file);

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <string.h>
 
+#include "core/file_access.h"
 #include "core/settings.h"
 #include "decoders/decoder_table.h"
 #include "decoders/device_access.h"
@@ -25,14 +26,20 @@ static int ImageResourceEmbedded(void)
 
 int (*MicrocodeImageEmbedded)(void) = ImageResourceEmbedded;
 
+/* The embedded image's bytes, or null. */
+static const unsigned char *ImageResourceBytes(DWORD *size)
+{
+    HMODULE module = GetModuleHandleA(0);
+    HRSRC found = FindResourceA(module, MICROCODE_RESOURCE, (LPCSTR)RT_RCDATA);
+    HGLOBAL loaded = found ? LoadResource(module, found) : 0;
+    const unsigned char *bytes = loaded ? (const unsigned char *)LockResource(loaded) : 0;
+    *size = bytes ? SizeofResource(module, found) : 0;
+    return bytes;
+}
+
 static int FileExists(const char *path)
 {
     return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-static int DriverFileExists(const char *name)
-{
-    return FileExists(CreativeDriverPath("Encore", name));
 }
 
 int Dxr2ImageInstalled(void)
@@ -119,37 +126,6 @@ int MoveDriverFile(const char *from, const char *to)
     return ReplaceByHand(from_path, to_copy);
 }
 
-/* The board's own microcode goes to "FIRMWARE.OLD" and the image takes its
- * place. A "DVD1.UX" that cannot be moved away is never written over; when
- * the image cannot be written, the board's file goes back as "DVD1.UX",
- * also a "FIRMWARE.OLD" that was there while "DVD1.UX" was missing. */
-static int InstallImage(void)
-{
-    int had_microcode = DriverFileExists(DXR2_MICROCODE_FILE);
-    int moved = had_microcode && MoveDriverFile(DXR2_MICROCODE_FILE, DXR2_SAVED_MICROCODE_FILE);
-    if (had_microcode && !moved)
-        return 0;
-    const char *image = CreativeDriverPath("Encore", DXR2_MICROCODE_FILE);
-    if (image && WriteMicrocodeImage(image))
-        return 1;
-    if (DriverFileExists(DXR2_SAVED_MICROCODE_FILE))
-        MoveDriverFile(DXR2_SAVED_MICROCODE_FILE, DXR2_MICROCODE_FILE);
-    return 0;
-}
-
-/* Back to the board's own microcode, moved back only over Mirabeam's image
- * (or into a missing "DVD1.UX"): a "DVD1.UX" that is something else came
- * with the driver since, and both files stay as they are. Without a
- * "FIRMWARE.OLD" the microcode stays in place. */
-static int RestoreMicrocode(void)
-{
-    if (!DriverFileExists(DXR2_SAVED_MICROCODE_FILE))
-        return 1;
-    if (DriverFileExists(DXR2_MICROCODE_FILE) && !Dxr2ImageInstalled())
-        return 1;
-    return MoveDriverFile(DXR2_SAVED_MICROCODE_FILE, DXR2_MICROCODE_FILE);
-}
-
 static int PatchLibrary(int option)
 {
     const char *path = CreativeDriverPath("Encore", DXR2_LIBRARY_FILE);
@@ -158,6 +134,86 @@ static int PatchLibrary(int option)
     FrameRatePatch.state = (signed char)option;
     return WritePatchRecords(path, &FrameRatePatch, 1);
 }
+
+static const char *const kDriverFileNames[DXR2_FILE_COUNT] = {
+    DXR2_MICROCODE_FILE, DXR2_SAVED_MICROCODE_FILE, DXR2_NEW_IMAGE_FILE};
+
+static const char *DriverFileName(int file)
+{
+    return file >= 0 && file < DXR2_FILE_COUNT ? kDriverFileNames[file] : 0;
+}
+
+static const char *DriverFilePath(int file)
+{
+    const char *name = DriverFileName(file);
+    return name ? CreativeDriverPath("Encore", name) : 0;
+}
+
+static MicrocodeKind DriverFileKind(int file)
+{
+    const char *path = DriverFilePath(file);
+    if (!FileExists(path))
+        return MICROCODE_MISSING;
+    if (file != DXR2_FILE_MICROCODE)
+        return MICROCODE_OTHER;
+    /* Only a file no longer than the image can be the image or a piece of
+     * it; one that does not open for reading is left as the board's. */
+    HANDLE file_handle =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (file_handle == INVALID_HANDLE_VALUE)
+        return MICROCODE_OTHER;
+    DWORD high = 0, size = GetFileSize(file_handle, &high);
+    CloseHandle(file_handle);
+    if (high != 0 || size == INVALID_FILE_SIZE || size > MICROCODE_SIZE)
+        return MICROCODE_OTHER;
+    size_t got = 0;
+    unsigned char *bytes = ReadWholeFile(path, &got);
+    if (!bytes)
+        return MICROCODE_OTHER;
+    DWORD image_size = 0;
+    const unsigned char *image = ImageResourceBytes(&image_size);
+    MicrocodeKind kind = ClassifyMicrocode(bytes, got, image, image_size);
+    FreeWholeFile(bytes);
+    return kind;
+}
+
+/* Written, read back and flushed: a file that is renamed into place holds
+ * every byte of the image also after a power failure. */
+static int WriteWholeImage(int file)
+{
+    char path[PATH_BUFFER_SIZE];
+    const char *found = DriverFilePath(file);
+    if (!found)
+        return 0;
+    lstrcpynA(path, found, sizeof path);
+    DWORD size = 0;
+    const unsigned char *image = ImageResourceBytes(&size);
+    if (!image || size != MICROCODE_SIZE || !WriteMicrocodeImage(path) ||
+        !FileHoldsBytes(path, image, size))
+        return 0;
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE, 0, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    BOOL flushed = FlushFileBuffers(handle);
+    CloseHandle(handle);
+    return flushed != 0;
+}
+
+static int MoveNamedDriverFile(int from, int to)
+{
+    const char *from_name = DriverFileName(from), *to_name = DriverFileName(to);
+    return from_name && to_name && MoveDriverFile(from_name, to_name);
+}
+
+static int RemoveDriverFile(int file)
+{
+    const char *path = DriverFilePath(file);
+    return path && (DeleteFileA(path) || !FileExists(path));
+}
+
+const Dxr2FileOps Dxr2WindowsFiles = {DriverFileKind, WriteWholeImage, MoveNamedDriverFile,
+                                      RemoveDriverFile, PatchLibrary};
+const Dxr2FileOps *Dxr2DriverFiles = &Dxr2WindowsFiles;
 
 static int WriteCropping(HKEY key, const char *name, char *text, size_t size, const char *height,
                          DWORD type)
@@ -197,22 +253,7 @@ int SetDxr2FrameRate(int option)
     int stopped = StopPlayerForChange("frame rate");
     if (stopped == 2)
         return 0;
-    int ok = 0;
-    switch (Dxr2MicrocodeStepFor(FrameRateMode, option, Dxr2ImageInstalled())) {
-    case MICROCODE_REFUSE:
-        break;
-    case MICROCODE_KEEP:
-        ok = 1;
-        break;
-    case MICROCODE_BACKUP_INSTALL:
-        ok = InstallImage();
-        break;
-    case MICROCODE_RESTORE:
-        ok = RestoreMicrocode();
-        break;
-    }
-    if (ok)
-        ok = PatchLibrary(option);
+    int ok = Dxr2ChangeFiles(Dxr2DriverFiles, FrameRateMode, option);
     if (ok)
         SetCroppings(option);
     if (stopped == 1)
@@ -227,6 +268,7 @@ void CreativePlayerHook(const PlayerEntry *entry)
         const char *path = CreativeDriverPath("Encore", DXR2_LIBRARY_FILE);
         if (FileExists(path) && ScanPatchRecords(path, &FrameRatePatch, 1) &&
             FrameRatePatch.state >= 0) {
+            Dxr2RepairFiles(Dxr2DriverFiles, FrameRatePatch.state);
             FrameRateSupport = 2;
             FrameRateMode = FrameRatePatch.state;
             ForcedRatesWithheld = !MicrocodeImageEmbedded();

@@ -5,11 +5,10 @@
 #ifndef MIRABEAM_DXR2_FRAME_RATE_H
 #define MIRABEAM_DXR2_FRAME_RATE_H
 
+#include "decoders/dxr2_microcode_steps.h"
 #include "players/catalogue.h"
 
-/* The microcode image, resource "BIN". */
-enum { MICROCODE_SIZE = 141378, MICROCODE_VERSION_OFFSET = 832 };
-#define MICROCODE_VERSION "30Sep98/16312.21CUBE"
+/* The microcode image (MICROCODE_SIZE bytes), resource "BIN". */
 #define MICROCODE_RESOURCE "BIN"
 /* What a forced rate tells the user when the build carries no image. */
 #define DXR2_NO_IMAGE_TEXT \
@@ -19,6 +18,8 @@ enum { MICROCODE_SIZE = 141378, MICROCODE_VERSION_OFFSET = 832 };
 #define DXR2_MICROCODE_FILE "DVD1.UX"
 #define DXR2_SAVED_MICROCODE_FILE "FIRMWARE.OLD"
 #define DXR2_LIBRARY_FILE "CTMPGHAL.DLL"
+/* The image while it is written, before it is renamed to "DVD1.UX". */
+#define DXR2_NEW_IMAGE_FILE "MIRABEAM.UX"
 
 /* Under HKEY_LOCAL_MACHINE: the driver's cropping values "MPEG_NTSC" and
  * "MPEG_PAL". */
@@ -30,14 +31,21 @@ enum { MICROCODE_SIZE = 141378, MICROCODE_VERSION_OFFSET = 832 };
 int SetDxr2FrameRate(int option);
 
 /* Writes the image to path: the resource "BIN" (in-process tests put a
- * writer that fails here). */
+ * writer that fails here). What it wrote counts only when the file then
+ * holds every byte of the image. */
 extern int (*WriteMicrocodeImage)(const char *path);
+
+/* The file operations of a change on the "Encore" folder (Dxr2File
+ * numbers), and the table that changes use (tests put one that fails at a
+ * chosen step). */
+extern const Dxr2FileOps Dxr2WindowsFiles;
+extern const Dxr2FileOps *Dxr2DriverFiles;
 
 /* 1 when this executable carries the resource "BIN" (a build given a real
  * image); without it the forced rates change nothing and are withheld. */
 extern int (*MicrocodeImageEmbedded)(void);
 
-/* "DVD1.UX" is the image (its size and version text). */
+/* "DVD1.UX" has the image's size and version text. */
 int Dxr2ImageInstalled(void);
 
 /* Renames a file of the "Encore" folder, replacing the target; 1 on
@@ -50,7 +58,9 @@ int MoveDriverFile(const char *from, const char *to);
 void SetCroppings(int option);
 
 /* on_selected of players 1 and 5: FrameRateSupport and FrameRateMode from
- * the Dxr2 driver library or the Dxr3 player's TV mode. */
+ * the Dxr2 driver library or the Dxr3 player's TV mode. On the Dxr2 what a
+ * change cut short left in the driver folder is undone first
+ * (Dxr2RepairFiles), so that the files agree with the library. */
 void CreativePlayerHook(const PlayerEntry *entry);
 
 #endif

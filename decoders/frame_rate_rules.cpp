@@ -17,7 +17,7 @@ Dxr2MicrocodeStep Dxr2MicrocodeStepFor(int from_mode, int option, int image_inst
         return MICROCODE_RESTORE;
     if (option > 0 && from_mode > 0)
         return image_installed ? MICROCODE_KEEP : MICROCODE_REFUSE;
-    return MICROCODE_KEEP;
+    return MICROCODE_RESTORE;
 }
 
 const char *NtscCroppingHeight(int option)

@@ -14,12 +14,14 @@ enum Dxr2MicrocodeStep {
     MICROCODE_REFUSE,         /* the change fails, nothing is touched            */
     MICROCODE_KEEP,           /* nothing to do with the files                    */
     MICROCODE_BACKUP_INSTALL, /* "DVD1.UX" -> "FIRMWARE.OLD", then the image      */
-    MICROCODE_RESTORE         /* "FIRMWARE.OLD" -> "DVD1.UX"                      */
+    MICROCODE_RESTORE         /* "FIRMWARE.OLD" -> "DVD1.UX" where the files say so */
 };
 
 /* The step from FrameRateMode from_mode to option, given whether "DVD1.UX"
  * holds the image now. A "DVD1.UX" that already is the image is never moved
- * over "FIRMWARE.OLD", which keeps the board's own microcode. */
+ * over "FIRMWARE.OLD", which keeps the board's own microcode. Following the
+ * disc restores whatever the mode was: the files are looked at, since a
+ * change cut short leaves the mode at 0 with the image in place. */
 Dxr2MicrocodeStep Dxr2MicrocodeStepFor(int from_mode, int option, int image_installed);
 
 /* Cropping heights ("240" or "288") for the NTSC and PAL values of option. */

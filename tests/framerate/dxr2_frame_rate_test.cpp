@@ -3,6 +3,7 @@
  * byte and the board's own microcode checked after every step. */
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,9 @@ TEST_F(Dxr2Test, ImageIsTheEmbeddedResource)
     EXPECT_EQ(1, Dxr2ImageInstalled());
     folder_.write("DVD1.UX", image_ + "x");
     EXPECT_EQ(0, Dxr2ImageInstalled()) << "one byte too long";
+#ifndef MIRABEAM_REAL_MICROCODE
+    EXPECT_TRUE(TestMicrocodeImage() == image_) << "the fixture makes the same image";
+#endif
 }
 
 struct StateCase {
@@ -384,7 +388,7 @@ TEST_F(Dxr2Test, Windows95ReplacesTheTargetOnlyOnceTheSourceHasMoved)
         ASSERT_NE(nullptr, files.moveEx);
         EXPECT_EQ(1, Change(2));
         EXPECT_EQ((std::vector<std::string>{"move FIRMWARE.OLD aside", "move DVD1.UX FIRMWARE.OLD",
-                                            "delete aside"}),
+                                            "delete aside", "move MIRABEAM.UX DVD1.UX"}),
                   files.steps);
         EXPECT_FALSE(files.board_lost);
         EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
@@ -430,7 +434,7 @@ TEST_F(Dxr2Test, Windows95MoveThatFailsPutsTheTargetBackAndFails)
     }
 }
 
-TEST_F(Dxr2Test, LockedLibraryFailsAndALaterChangeKeepsTheBoardsBackup)
+TEST_F(Dxr2Test, LockedLibraryFailsAndPutsTheBoardsMicrocodeBack)
 {
     PrepareState(0, 2);
     SelectCreativePlayer();
@@ -439,21 +443,305 @@ TEST_F(Dxr2Test, LockedLibraryFailsAndALaterChangeKeepsTheBoardsBackup)
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
     EXPECT_EQ(0, Change(2));
     CloseHandle(lock);
-    /* The microcode step stays done; the library still follows the disc. */
-    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
-    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+    /* The microcode step is undone: the files follow the disc, as the mode. */
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
     EXPECT_TRUE(Library() == CreativeLibraryImage(2, LIBRARY_FOLLOWS_DISC));
     EXPECT_EQ(kN, folder_.cropping("MPEG_NTSC"));
+    EXPECT_EQ(3u, FolderFileCount()) << "nothing left behind";
 
-    /* Trying again from "follow the disc": the image is not moved over
-     * the board's backup. */
+    /* Trying again once the library is free works. */
     SelectCreativePlayer();
     ASSERT_EQ(0, FrameRateMode);
     EXPECT_EQ(1, Change(2));
+    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
     EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
     EXPECT_EQ(1, Change(0));
     EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
     EXPECT_TRUE(Library() == CreativeLibraryImage(2, LIBRARY_FOLLOWS_DISC));
+}
+
+/* What a change from following the disc leaves when it is cut short after
+ * the board's file went to "FIRMWARE.OLD": an image cut off during its
+ * write (also one on a disk that had set the file's length first), no
+ * "DVD1.UX" yet, or the whole image with the library not yet patched. */
+struct Interrupted {
+    const char *what;
+    std::string (*dvd)(const std::string &image);
+};
+const Interrupted kInterrupted[] = {
+    {"image cut off", [](const std::string &image) { return image.substr(0, 60000); }},
+    {"image cut off at its first byte", [](const std::string &) { return std::string(); }},
+    {"image cut off before its version, zeros to its length",
+     [](const std::string &image) { return image.substr(0, 500) + std::string(image.size() - 500, '\0'); }},
+    {"image cut off after its version, zeros to one byte short",
+     [](const std::string &image) { return image.substr(0, 9000) + std::string(image.size() - 9001, '\0'); }},
+    {"no DVD1.UX", 0},
+    {"whole image, library not patched", [](const std::string &image) { return image; }},
+};
+
+class Dxr2InterruptedTest : public Dxr2Test, public ::testing::WithParamInterface<Interrupted> {
+protected:
+    void PrepareInterrupted()
+    {
+        PrepareState(0, 1);
+        folder_.write("FIRMWARE.OLD", BoardMicrocode());
+        if (GetParam().dvd)
+            folder_.write("DVD1.UX", GetParam().dvd(image_));
+        else
+            folder_.remove("DVD1.UX");
+    }
+    /* The state as the hook would read it, without the hook. */
+    void ModeFromTheLibrary()
+    {
+        ASSERT_EQ(1, ScanPatchRecords(folder_.file("CTMPGHAL.DLL").c_str(), &FrameRatePatch, 1));
+        FrameRateSupport = 2;
+        FrameRateMode = FrameRatePatch.state;
+        ASSERT_EQ(0, FrameRateMode);
+    }
+};
+
+void PrintTo(const Interrupted &state, std::ostream *out)
+{
+    *out << state.what;
+}
+
+TEST_P(Dxr2InterruptedTest, SelectingThePlayerPutsTheBoardsFileBack)
+{
+    PrepareInterrupted();
+    SelectCreativePlayer();
+    EXPECT_EQ(0, FrameRateMode);
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+
+    EXPECT_EQ(1, Change(2));
+    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
+    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+    EXPECT_EQ(1, Change(0));
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+    EXPECT_EQ(3u, FolderFileCount()) << "nothing left behind";
+}
+
+TEST_P(Dxr2InterruptedTest, DiscTypeChecksTheFilesNotOnlyTheMode)
+{
+    PrepareInterrupted();
+    ModeFromTheLibrary();
+    EXPECT_EQ(1, Change(0));
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+}
+
+TEST_P(Dxr2InterruptedTest, ForcingARateNeverMovesItOverTheBoardsFile)
+{
+    PrepareInterrupted();
+    ModeFromTheLibrary();
+    EXPECT_EQ(1, Change(1));
+    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
+    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+    EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_60HZ));
+    EXPECT_EQ(1, Change(0));
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, Dxr2InterruptedTest, ::testing::ValuesIn(kInterrupted),
+                         [](const ::testing::TestParamInfo<Interrupted> &info) {
+                             return "state" + std::to_string(info.index);
+                         });
+
+/* Writes half the image and reports success, as a write cut short by the
+ * disk or the network can. */
+int CutOffWriter(const char *path)
+{
+    std::string image = ImageBytes();
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS, 0, 0);
+    DWORD done = 0;
+    WriteFile(file, image.data(), (DWORD)image.size() / 2, &done, 0);
+    CloseHandle(file);
+    return 1;
+}
+
+TEST_F(Dxr2Test, ImageWriteThatIsCutOffChangesNothing)
+{
+    for (int option = 1; option <= 2; ++option) {
+        PrepareState(0, 0);
+        SelectCreativePlayer();
+        WriteMicrocodeImage = CutOffWriter;
+        EXPECT_EQ(0, Change(option));
+        EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+        EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+        EXPECT_TRUE(Library() == CreativeLibraryImage(0, LIBRARY_FOLLOWS_DISC));
+        EXPECT_EQ(kN, folder_.cropping("MPEG_NTSC"));
+        EXPECT_EQ(3u, FolderFileCount()) << "no part of the image left";
+    }
+}
+
+/* A library that cannot be opened for writing (another program reads it,
+ * or it is read-only): every change fails and leaves the driver files as
+ * they were, so that they agree with the mode in force. */
+TEST_F(Dxr2Test, LibraryThatCannotBeWrittenLeavesEveryFileAsItWas)
+{
+    struct Case {
+        const char *what;
+        int from, option;
+        Content dvd, old;
+    } cases[] = {
+        {"disc to 50", 0, 2, BOARD, MISSING},
+        {"disc to 60", 0, 1, BOARD, MISSING},
+        {"60 to disc", 1, 0, IMAGE, BOARD},
+        {"50 to 60", 2, 1, IMAGE, BOARD},
+    };
+    for (const Case &c : cases) {
+        PrepareState(c.from, 1);
+        std::string library = Library();
+        SelectCreativePlayer();
+        ASSERT_EQ(c.from, FrameRateMode) << c.what;
+        HANDLE reader = CreateFileA(folder_.file("CTMPGHAL.DLL").c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ, 0, OPEN_EXISTING, 0, 0);
+        ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+        EXPECT_EQ(0, Change(c.option)) << c.what;
+        CloseHandle(reader);
+        EXPECT_EQ(kContentNames[c.dvd], kContentNames[ContentOf("DVD1.UX")]) << c.what;
+        EXPECT_EQ(kContentNames[c.old], kContentNames[ContentOf("FIRMWARE.OLD")]) << c.what;
+        EXPECT_TRUE(Library() == library) << c.what;
+        EXPECT_EQ(c.old == MISSING ? 3u : 4u, FolderFileCount()) << c.what;
+        /* Selecting the player again reads the same mode. */
+        SelectCreativePlayer();
+        EXPECT_EQ(c.from, FrameRateMode) << c.what;
+    }
+}
+
+/* The Win32 operations on the stand-in folder, behind a table that fails
+ * operation number fail_at (a write leaves a piece of the image), or with
+ * end set, that one and every later one, as if the program ended there.
+ * After every operation the board's file must be whole on disk. */
+struct FailingFiles {
+    static FailingFiles *active;
+    Dxr2Test *test;
+    int step = 0, fail_at = 0;
+    bool end = false, ended = false, board_lost = false;
+    const Dxr2FileOps *saved = Dxr2DriverFiles;
+    Dxr2FileOps table = {Kind, Write, Move, Remove, Patch};
+
+    FailingFiles(Dxr2Test *t, int n, bool e) : test(t), fail_at(n), end(e)
+    {
+        active = this;
+        Dxr2DriverFiles = &table;
+    }
+    ~FailingFiles()
+    {
+        Dxr2DriverFiles = saved;
+        active = 0;
+    }
+    bool Go()
+    {
+        ++step;
+        if (ended)
+            return false;
+        if (step != fail_at)
+            return true;
+        ended = end;
+        return false;
+    }
+    int Done(int ok)
+    {
+        if (!test->BoardKept())
+            board_lost = true;
+        return ok;
+    }
+    static MicrocodeKind Kind(int file) { return Dxr2WindowsFiles.kind(file); }
+    static int Write(int file)
+    {
+        if (active->Go())
+            return active->Done(Dxr2WindowsFiles.write_image(file));
+        if (active->ended && active->step != active->fail_at)
+            return 0;
+        int (*writer)(const char *) = WriteMicrocodeImage;
+        WriteMicrocodeImage = CutOffWriter;
+        Dxr2WindowsFiles.write_image(file);
+        WriteMicrocodeImage = writer;
+        return active->Done(0);
+    }
+    static int Move(int from, int to)
+    {
+        return active->Go() ? active->Done(Dxr2WindowsFiles.move(from, to)) : 0;
+    }
+    static int Remove(int file)
+    {
+        return active->Go() ? active->Done(Dxr2WindowsFiles.remove(file)) : 0;
+    }
+    static int Patch(int variant)
+    {
+        return active->Go() ? active->Done(Dxr2WindowsFiles.patch_library(variant)) : 0;
+    }
+};
+FailingFiles *FailingFiles::active;
+
+TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
+{
+    struct Start {
+        const char *what;
+        int mode;
+        bool cut_off;  /* DVD1.UX a cut-off image next to the backup */
+    } starts[] = {{"following the disc", 0, false},
+                  {"image cut off next to the backup", 0, true},
+                  {"50 Hz", 2, false}};
+    int runs = 0;
+    for (int windows95 = 0; windows95 < 2; ++windows95)
+    for (const Start &s : starts)
+        for (int option = 0; option < 3; ++option)
+            for (int end = 0; end < 2; ++end)
+                for (int n = 1; n <= 9; ++n) {
+                    std::string what = std::string(s.what) + " to " + std::to_string(option) +
+                                       (end ? ", ended at " : ", failing at ") + std::to_string(n) +
+                                       (windows95 ? ", without MoveFileEx" : "");
+                    PrepareState(s.mode, 0);
+                    if (s.cut_off) {
+                        folder_.write("DVD1.UX", image_.substr(0, 30000));
+                        folder_.write("FIRMWARE.OLD", BoardMicrocode());
+                    }
+                    FrameRatePatch.state = PATCH_NOT_FOUND;
+                    FrameRatePatch.offset = -1;
+                    FrameRateMode = s.mode;
+                    int ok;
+                    bool lost;
+                    {
+                        /* Without MoveFileEx every MoveFileA and DeleteFileA
+                         * inside a replacing move is checked as well. */
+                        std::unique_ptr<Windows95Files> moves;
+                        if (windows95)
+                            moves.reset(new Windows95Files(this));
+                        FailingFiles files(this, n, end);
+                        BoxAnswerer answer(IDYES);
+                        ok = SetDxr2FrameRate(option);
+                        lost = files.board_lost || (moves && moves->board_lost);
+                    }
+                    ++runs;
+                    EXPECT_FALSE(lost) << what;
+                    if (!end && !s.cut_off && !ok) {
+                        Content dvd = s.mode ? IMAGE : BOARD, old = s.mode ? BOARD : MISSING;
+                        EXPECT_EQ(kContentNames[dvd], kContentNames[ContentOf("DVD1.UX")]) << what;
+                        EXPECT_EQ(kContentNames[old], kContentNames[ContentOf("FIRMWARE.OLD")]) << what;
+                        EXPECT_TRUE(Library() == CreativeLibraryImage(0, kVariants[s.mode])) << what;
+                    }
+                    /* The next start, then back to the disc, 50 Hz and back. */
+                    SelectCreativePlayer();
+                    ASSERT_EQ(2, FrameRateSupport) << what;
+                    if (FrameRateMode != 0)
+                        EXPECT_EQ(1, Change(0)) << what;
+                    EXPECT_EQ(BOARD, ContentOf("DVD1.UX")) << what;
+                    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD")) << what;
+                    EXPECT_EQ(1, Change(2)) << what;
+                    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX")) << what;
+                    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD")) << what;
+                    EXPECT_EQ(1, Change(0)) << what;
+                    EXPECT_EQ(BOARD, ContentOf("DVD1.UX")) << what;
+                    EXPECT_EQ(3u, FolderFileCount()) << what << ": nothing left behind";
+                }
+    EXPECT_EQ(324, runs);
 }
 
 TEST_F(Dxr2Test, LibrariesTheHookCannotReadLeaveTheControlsDisabled)

@@ -63,7 +63,7 @@ protected:
     }
     /* Picks item of the TV Frame Rate group as a click does, answers the
      * stop question with Yes and waits for the player to run again. */
-    void Choose(int item, HWND *player)
+    void Choose(int item, HWND *player, const std::string &error = "", int shown = -1)
     {
         HWND group = GetDlgItem(program_.page(), ID_FRAME_RATE);
         ASSERT_NE(nullptr, group);
@@ -76,8 +76,31 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return (again = FindWindowA(0, kPlayerTitle)) != 0; }))
             << "the player was started again";
         *player = again;
-        EXPECT_EQ(item, (int)SendToProgram(group, MSG_GET_SELECTION, 0, 0));
-        EXPECT_EQ("", ExpectMessageBox(program_.pid(), IDOK, 300)) << "no error";
+        EXPECT_EQ(error, ExpectMessageBox(program_.pid(), IDOK, error.empty() ? 300 : 10000));
+        int selection = shown < 0 ? item : shown;
+        EXPECT_TRUE(WaitFor([&] {
+            return (int)SendToProgram(group, MSG_GET_SELECTION, 0, 0) == selection;
+        })) << "the group shows " << selection;
+    }
+    /* Starts the player stand-in and the program, and shows the Video tab. */
+    void StartWithPlayer(HWND *player)
+    {
+        ASSERT_TRUE(CopyFileA(TestImageProgramPath().c_str(), program_.exePath().c_str(), FALSE));
+        HANDLE started = StartProcess(player_, "");
+        ASSERT_NE(nullptr, started);
+        CloseHandle(started);
+        ASSERT_TRUE(WaitFor([&] { return (*player = FindWindowA(0, kPlayerTitle)) != 0; }));
+        ASSERT_TRUE(program_.start());
+        ASSERT_TRUE(ShowTab(program_, TAB_VIDEO));
+        HWND group = GetDlgItem(program_.page(), ID_FRAME_RATE);
+        ASSERT_NE(nullptr, group) << "the TV encoder page";
+        EXPECT_TRUE(IsWindowEnabled(group)) << "the library's variant was read";
+    }
+    bool Exists(const char *name)
+    {
+        bool exists = false;
+        folder_.read(name, &exists);
+        return exists;
     }
 
     TestInstall install_;
@@ -118,6 +141,112 @@ TEST_F(FrameRateProgramTest, FiftyHertzAndBackToTheDisc)
     EXPECT_EQ("0 0 720 240", folder_.cropping("MPEG_NTSC"));
     EXPECT_EQ("0 0 720 288", folder_.cropping("MPEG_PAL"));
 
+    EXPECT_EQ(0, program_.exitNormally());
+}
+
+/* What a change cut short (by an earlier copy of the program, or the end
+ * of this one) can leave: "DVD1.UX" the start of the image, or missing with
+ * the new image beside it, or the whole image with the library not yet
+ * patched; "FIRMWARE.OLD" holds the board's own file and the library still
+ * follows the disc. The board's file is back when the player is selected,
+ * and forcing a rate then keeps it. */
+struct CutShort {
+    const char *what;
+    long dvd_bytes;    /* first bytes of the image in DVD1.UX, -1: none */
+    bool new_image;    /* MIRABEAM.UX holds the whole image */
+};
+class CutShortProgramTest : public FrameRateProgramTest,
+                            public ::testing::WithParamInterface<CutShort> {};
+
+void PrintTo(const CutShort &state, std::ostream *out)
+{
+    *out << state.what;
+}
+
+TEST_P(CutShortProgramTest, BoardsFileIsBackAndNeverGivesWayToTheImage)
+{
+    const CutShort &c = GetParam();
+#ifdef MIRABEAM_REAL_MICROCODE
+    if (c.dvd_bytes >= 0 && c.dvd_bytes < TEST_MICROCODE_SIZE)
+        GTEST_SKIP() << "a piece of the made-up image is no piece of the real one built in";
+#endif
+    if (c.dvd_bytes < 0)
+        folder_.remove("DVD1.UX");
+    else
+        folder_.write("DVD1.UX", TestMicrocodeImage().substr(0, (size_t)c.dvd_bytes));
+    if (c.new_image)
+        folder_.write("MIRABEAM.UX", TestMicrocodeImage());
+    folder_.write("FIRMWARE.OLD", BoardMicrocode());
+    HWND player = 0;
+    StartWithPlayer(&player);
+    EXPECT_EQ(0, (int)SendToProgram(GetDlgItem(program_.page(), ID_FRAME_RATE), MSG_GET_SELECTION, 0, 0));
+    EXPECT_TRUE(folder_.read("DVD1.UX") == BoardMicrocode()) << "put back at the player's selection";
+    EXPECT_FALSE(Exists("FIRMWARE.OLD"));
+    EXPECT_FALSE(Exists("MIRABEAM.UX"));
+
+    Choose(2, &player);
+    EXPECT_TRUE(LooksLikeMicrocodeImage(folder_.read("DVD1.UX")));
+    EXPECT_TRUE(folder_.read("FIRMWARE.OLD") == BoardMicrocode());
+    EXPECT_TRUE(folder_.read("CTMPGHAL.DLL") == CreativeLibraryImage(0, LIBRARY_50HZ));
+
+    Choose(0, &player);
+    EXPECT_TRUE(folder_.read("DVD1.UX") == BoardMicrocode());
+    EXPECT_FALSE(Exists("FIRMWARE.OLD"));
+    EXPECT_FALSE(Exists("MIRABEAM.UX"));
+    EXPECT_EQ(0, program_.exitNormally());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CutShortProgramTest,
+    ::testing::Values(CutShort{"image cut off during its write", 70000, false},
+                      CutShort{"no DVD1.UX, the new image beside it", -1, true},
+                      CutShort{"whole image, library not patched", 141378, false}),
+    [](const ::testing::TestParamInfo<CutShort> &info) { return "state" + std::to_string(info.index); });
+
+/* The image cannot be written (a folder stands in the new image's name):
+ * 50Hz fails with the message and nothing is changed. */
+TEST_F(FrameRateProgramTest, ImageThatCannotBeWrittenFailsAndChangesNothing)
+{
+    ASSERT_TRUE(CreateDirectoryA(folder_.file("MIRABEAM.UX").c_str(), 0));
+    struct Removed {
+        std::string path;
+        ~Removed() { RemoveDirectoryA(path.c_str()); }
+    } removed{folder_.file("MIRABEAM.UX")};
+    const std::string library = folder_.read("CTMPGHAL.DLL");
+    HWND player = 0;
+    StartWithPlayer(&player);
+    Choose(2, &player, "Unable to change the framerate", 0);
+    EXPECT_TRUE(folder_.read("DVD1.UX") == BoardMicrocode());
+    EXPECT_FALSE(Exists("FIRMWARE.OLD"));
+    EXPECT_TRUE(folder_.read("CTMPGHAL.DLL") == library);
+    EXPECT_EQ(0, program_.exitNormally());
+}
+
+/* A driver library that cannot be opened for writing (another program
+ * holds it open, as a read-only file would be): 50Hz fails with the
+ * message, and the board's microcode is back in place, as "Disc Type"
+ * still shown says. */
+TEST_F(FrameRateProgramTest, LibraryThatCannotBeWrittenFailsAndLeavesTheBoardsMicrocode)
+{
+    const std::string library = folder_.read("CTMPGHAL.DLL");
+    HWND player = 0;
+    StartWithPlayer(&player);
+    HANDLE reader = CreateFileA(folder_.file("CTMPGHAL.DLL").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                0, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    Choose(2, &player, "Unable to change the framerate", 0);
+    CloseHandle(reader);
+    EXPECT_TRUE(folder_.read("DVD1.UX") == BoardMicrocode());
+    EXPECT_FALSE(Exists("FIRMWARE.OLD"));
+    EXPECT_TRUE(folder_.read("CTMPGHAL.DLL") == library);
+    EXPECT_EQ("0 0 720 480", folder_.cropping("MPEG_NTSC"));
+
+    /* Free again: the same choice works. */
+    Choose(2, &player);
+    EXPECT_TRUE(LooksLikeMicrocodeImage(folder_.read("DVD1.UX")));
+    EXPECT_TRUE(folder_.read("FIRMWARE.OLD") == BoardMicrocode());
+    Choose(0, &player);
+    EXPECT_TRUE(folder_.read("DVD1.UX") == BoardMicrocode());
     EXPECT_EQ(0, program_.exitNormally());
 }
 

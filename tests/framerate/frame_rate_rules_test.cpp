@@ -24,7 +24,9 @@ TEST(Dxr2StateTable, MicrocodeStepByFromToAndImage)
         {2, 1, 0, MICROCODE_REFUSE},
         {1, 0, 0, MICROCODE_RESTORE},
         {2, 0, 1, MICROCODE_RESTORE},
-        {0, 0, 0, MICROCODE_KEEP},
+        /* Already following the disc: the files are looked at all the same. */
+        {0, 0, 0, MICROCODE_RESTORE},
+        {0, 0, 1, MICROCODE_RESTORE},
         {0, 3, 0, MICROCODE_REFUSE},
         {0, -1, 0, MICROCODE_REFUSE},
         {3, 0, 1, MICROCODE_REFUSE},

@@ -41,6 +41,20 @@ bool LooksLikeMicrocodeImage(const std::string &bytes)
            bytes.compare(TEST_MICROCODE_VERSION_OFFSET, 20, "30Sep98/16312.21CUBE") == 0;
 }
 
+std::string TestMicrocodeImage()
+{
+    std::string out;
+    unsigned seed = 1;
+    while (out.size() < TEST_MICROCODE_SIZE) {
+        seed = seed * 1103515245u + 12345u;
+        out += (char)((seed >> 16) & 0xFF);
+    }
+    static const char mark[] = "Mirabeam test microcode image: not for a decoder board\r\n";
+    out.replace(0, sizeof mark - 1, mark);
+    out.replace(TEST_MICROCODE_VERSION_OFFSET, 20, "30Sep98/16312.21CUBE");
+    return out;
+}
+
 EncoreDriverFolder::EncoreDriverFolder(TestInstall &install, const std::string &path,
                                        const std::string &library)
     : install_(install), path_(path)

@@ -31,6 +31,9 @@ std::string BoardMicrocode();
 /* The embedded image's marks. */
 enum { TEST_MICROCODE_SIZE = 141378, TEST_MICROCODE_VERSION_OFFSET = 832 };
 bool LooksLikeMicrocodeImage(const std::string &bytes);
+/* The tests' made-up image, byte for byte as the build makes it (the image
+ * of the tests' programs when no real one is built in). */
+std::string TestMicrocodeImage();
 
 class EncoreDriverFolder {
 public:
