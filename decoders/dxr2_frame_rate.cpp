@@ -285,3 +285,21 @@ void CreativePlayerHook(const PlayerEntry *entry)
     }
     }
 }
+
+int Dxr2PutBackDiscRate(void)
+{
+    const char *path = CreativeDriverPath("Encore", DXR2_LIBRARY_FILE);
+    if (!FileExists(path))
+        return 1;
+    if (!ScanPatchRecords(path, &FrameRatePatch, 1) || FrameRatePatch.state < 0)
+        return 1;
+    int forced = FrameRatePatch.state;
+    if (forced == 0) {
+        Dxr2RepairFiles(Dxr2DriverFiles, 0);
+        return 1;
+    }
+    if (!Dxr2ChangeFiles(Dxr2DriverFiles, forced, 0))
+        return 0;
+    SetCroppings(0);
+    return 1;
+}

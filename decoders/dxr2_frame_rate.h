@@ -63,4 +63,11 @@ void SetCroppings(int option);
  * (Dxr2RepairFiles), so that the files agree with the library. */
 void CreativePlayerHook(const PlayerEntry *entry);
 
+/* For "uninstall": a forced rate found in the driver library is set back to
+ * following the disc (the board's microcode and the library's bytes back,
+ * the croppings as the disc wants them), and what a cut-short change left is
+ * undone; no player is stopped and nothing is asked. 1 when the driver
+ * folder follows the disc afterwards or holds no Dxr2 driver. */
+int Dxr2PutBackDiscRate(void);
+
 #endif

@@ -851,3 +851,39 @@ TEST_F(Dxr2Test, CroppingsOnTheExamples)
 }
 
 }  // namespace
+
+/* "mirabeam.exe uninstall": a forced rate goes back to following the disc
+ * without a player being asked about, and so does what a cut-short change
+ * left; a library that cannot be written says so and keeps the board's
+ * file. */
+TEST_F(Dxr2Test, UninstallPutsTheDiscRateBack)
+{
+    for (int mode = 1; mode <= 2; ++mode) {
+        SCOPED_TRACE(mode);
+        PrepareState(mode, 1);
+        EXPECT_EQ(1, Dxr2PutBackDiscRate());
+        EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+        EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+        EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+        EXPECT_EQ(3u, FolderFileCount());
+    }
+
+    PrepareState(0, 1);
+    folder_.write("FIRMWARE.OLD", BoardMicrocode());
+    folder_.write("DVD1.UX", image_.substr(0, 60000));
+    EXPECT_EQ(1, Dxr2PutBackDiscRate());
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+
+    PrepareState(2, 1);
+    HANDLE lock = CreateFileA(folder_.file("CTMPGHAL.DLL").c_str(), GENERIC_READ, FILE_SHARE_READ, 0,
+                              OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    EXPECT_EQ(0, Dxr2PutBackDiscRate());
+    CloseHandle(lock);
+    EXPECT_TRUE(BoardKept());
+    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX")) << "the files still agree with the forced library";
+
+    folder_.remove("CTMPGHAL.DLL");
+    EXPECT_EQ(1, Dxr2PutBackDiscRate()) << "no Dxr2 driver: nothing to put back";
+}
