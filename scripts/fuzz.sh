@@ -32,6 +32,7 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}
 crashes=$build/crashes
 logs=$build/logs
+[ $check = 1 ] && logs=$build/check-logs
 mkdir -p "$crashes" "$logs"
 scratch=
 if [ $check = 1 ]; then
@@ -48,6 +49,7 @@ run() {
         work=$scratch/$target
         local inputs=("$seeds"/*)
         if [ -e "${inputs[0]}" ] && ! "$binary" "${inputs[@]}" >"$log.replay" 2>&1; then
+            tail -n 30 "$log.replay" >&2
             echo "$target: an input of the corpus fails (log: $log.replay)"
             return 1
         fi
@@ -57,11 +59,12 @@ run() {
     mkdir -p "$work"
     if ! "$binary" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
             -artifact_prefix="$crashes/$target-" "$work" "$seeds" >"$log" 2>&1; then
+        tail -n 30 "$log" | grep -av '^#' >&2 || true
         echo "$target: FAULT FOUND (log: $log; input in $crashes/)"
         return 1
     fi
     local runs files bytes
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     files=$(find "$work" "$seeds" -type f | wc -l)
     bytes=$(find "$work" "$seeds" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')
     printf '%-16s %10s executions in %s s, corpus %s files, %s bytes\n' \
