@@ -1,13 +1,18 @@
 /* Values of MIRABEAM.INI as a user, a crash or another program may leave
- * them: the kept X10 originals and the network remote's learned buttons.
+ * them: the kept X10 originals, the network remote's learned buttons, and
+ * the numbers of the display settings.
  * A kept text is refused, or read into at most its buffer and written back
  * as a text that reads the same; any value written reads back whole; a
- * button name shown from any stored slot texts stays in its buffer. */
+ * button name shown from any stored slot texts stays in its buffer; any
+ * number of a display setting gives one of the values it may have. */
 #include <string.h>
 
 #include <string>
 #include <vector>
 
+#include "display/lcd.h"
+#include "display/module_commands.h"
+#include "display/text_model.h"
 #include "fuzz_check.h"
 #include "remote/lirc_lines.h"
 #include "remote/x10_kept_text.h"
@@ -101,6 +106,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(length < name_size);
         FUZZ_CHECK(slots[code][0] != 0 || length == 0);
         FUZZ_CHECK(strncmp(name.data(), slots[code], length < strcspn(slots[code], " ") ? length : strcspn(slots[code], " ")) == 0);
+    }
+
+    /* Display settings as numbers of any value (DisplayBaud, DisplayPort,
+     * DisplayWidth, DisplayLines). */
+    for (size_t i = 0; i + 4 <= text.size() && i < 64; i += 4) {
+        int setting;
+        memcpy(&setting, text.data() + i, sizeof setting);
+        int row = ModuleBaudRow(setting);
+        FUZZ_CHECK(row >= 0 && row < MODULE_BAUD_RATE_COUNT);
+        unsigned baud = ModuleBaudRate(setting);
+        FUZZ_CHECK(baud == ModuleBaudRates[row]);
+        FUZZ_CHECK(baud == (unsigned)setting || baud == MODULE_DEFAULT_BAUD);
+        unsigned base = LcdPortBaseFor(setting);
+        FUZZ_CHECK(base == 0 || ((setting >= 1 && setting <= 3) && base >= 0x100 && base <= 0x3FF));
+        LcdText geometry;
+        LcdTextSetGeometry(&geometry, setting, setting >> 8);
+        FUZZ_CHECK(geometry.width_index >= 0 && geometry.width_index <= 2);
+        FUZZ_CHECK(geometry.lines_index >= 0 && geometry.lines_index <= 2);
+        FUZZ_CHECK(geometry.width >= 16 && geometry.width <= LCD_MAX_WIDTH);
+        FUZZ_CHECK(geometry.lines >= 1 && geometry.lines <= LCD_MAX_LINES);
     }
     return 0;
 }

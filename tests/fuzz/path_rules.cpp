@@ -1,5 +1,6 @@
 /* The path rules on any registry and INI strings (installer values, the
- * Animax folder, command lines), each result in a buffer of exactly the
+ * Animax folder, command lines, the Creative driver's cropping value),
+ * each result in a buffer of exactly the
  * size it is told (a write past it stops the run): a result that fits is
  * terminated within it and says what the rule says, one that does not fit
  * is refused. */
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/path_rules.h"
+#include "decoders/frame_rate_rules.h"
 #include "fuzz_check.h"
 #include "players/player_paths.h"
 #include "remote/animax_path.h"
@@ -141,6 +143,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(out.text() == (result ? Folder(a) + b : a));
         } else {
             FUZZ_CHECK(out.size() == 0 || out.bytes[0] == 0);
+        }
+    }
+    {   /* The cropping value: the height after the third blank. */
+        std::string expect;
+        size_t blanks = 0, at = 0;
+        while (at < a.size() && blanks < 3)
+            blanks += a[at++] == ' ';
+        const char *height = b.size() & 1 ? "288" : "240";
+        if (blanks == 3) {
+            expect = a.substr(0, at) + height;
+            if (a.size() > at + 3)
+                expect += a.substr(at + 3);
+        }
+        if (a.size() < out_size) {
+            Out text(out_size);
+            memcpy(text.data(), a.c_str(), a.size() + 1);
+            std::vector<char> before = text.bytes;
+            int ok = PutCroppingHeight(text.data(), text.size(), height);
+            FUZZ_CHECK(ok == (blanks == 3 && expect.size() < out_size));
+            if (ok)
+                FUZZ_CHECK(text.terminated() && text.text() == expect);
+            else
+                FUZZ_CHECK(text.bytes == before);
         }
     }
     return 0;
