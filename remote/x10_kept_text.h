@@ -17,8 +17,8 @@ enum { X10_KEPT_INVALID = -1, X10_KEPT_WAS_ABSENT = 0, X10_KEPT_VALUE = 1 };
 
 /* Reads a kept text: X10_KEPT_WAS_ABSENT for "-"; X10_KEPT_VALUE with the
  * type, the bytes (at most capacity) and their count; X10_KEPT_INVALID for
- * any other text (no type digits, a type above 32 bits, an odd or non-hex
- * byte part, more bytes than capacity), when nothing is written. */
+ * any other text (no type digits, a type above 2684354559, an odd or
+ * non-hex byte part, more bytes than capacity), when nothing is written. */
 int X10ReadKept(const char *text, unsigned long *type, unsigned char *bytes, size_t capacity,
                 size_t *size);
 

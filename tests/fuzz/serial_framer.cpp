@@ -2,9 +2,9 @@
  * cut of reads, at any tick counts: every read goes inside the packet
  * buffer, each code posted is in the receiver's range and uses a whole
  * packet of its own (never more codes than whole packets came in), a key
- * is posted again only 500 ms after its last post or after another packet,
- * as a plain model of the rules says, and the codes posted do not depend
- * on how the bytes were cut into reads. */
+ * is posted again only 500 ms after its last post or after another key or
+ * a packet without a key, as a plain model of the rules says, and the codes
+ * posted do not depend on how the bytes were cut into reads. */
 #include <string.h>
 
 #include <vector>
