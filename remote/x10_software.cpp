@@ -9,6 +9,7 @@
 #include "core/contract.h"
 #include "core/path_rules.h"
 #include "core/settings.h"
+#include "remote/x10_kept_text.h"
 
 /* The X10 software's own button values while ours replace them, each kept
  * exactly as it was read (type and bytes, whatever the length), or marked
@@ -148,18 +149,9 @@ static int KeepOriginal(const char *name, const SavedValue *value)
     if (value->state == VALUE_ABSENT) {
         lstrcpyA(keptText, "-");
     } else {
-        if (value->size > X10_KEPT_VALUE_MAX)
+        if (value->size > X10_KEPT_VALUE_MAX ||
+            !X10KeptText(value->type, value->data, value->size, keptText, sizeof keptText))
             return 0;
-        static const char digits[] = "0123456789ABCDEF";
-        int length = snprintf(keptText, sizeof keptText, "%lu:", (unsigned long)value->type);
-        if (length <= 0 || (size_t)length + 2 * value->size >= sizeof keptText)
-            return 0;
-        char *out = keptText + length;
-        for (DWORD i = 0; i < value->size; ++i) {
-            *out++ = digits[value->data[i] >> 4];
-            *out++ = digits[value->data[i] & 15];
-        }
-        *out = 0;
     }
     return WritePrivateProfileStringA(X10_ORIGINALS_SECTION, name, keptText, iniPath) != 0;
 }
@@ -220,17 +212,6 @@ static int IsOurButtonValue(const char *text, int button)
     return 1;
 }
 
-static int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 static BYTE keptBytes[X10_KEPT_VALUE_MAX];
 
 /* Puts back one kept original, only while the value is still ours. */
@@ -241,30 +222,16 @@ static void PutBackKept(HKEY mode_key, int button, const char *kept)
     char now[64];
     if (!ReadText(mode_key, name, now, sizeof now) || !IsOurButtonValue(now, button))
         return;
-    if (strcmp(kept, "-") == 0) {
+    unsigned long type = 0;
+    size_t size = 0;
+    switch (X10ReadKept(kept, &type, keptBytes, sizeof keptBytes, &size)) {
+    case X10_KEPT_WAS_ABSENT:
         RegDeleteValueA(mode_key, name);
-        return;
+        break;
+    case X10_KEPT_VALUE:
+        RegSetValueExA(mode_key, name, 0, (DWORD)type, keptBytes, (DWORD)size);
+        break;
     }
-    const char *colon = strchr(kept, ':');
-    if (!colon || colon == kept)
-        return;
-    DWORD type = 0;
-    for (const char *p = kept; p < colon; ++p) {
-        if (*p < '0' || *p > '9' || type > 0x0FFFFFFF)
-            return;
-        type = type * 10 + (DWORD)(*p - '0');
-    }
-    const char *hex = colon + 1;
-    size_t digits = strlen(hex);
-    if (digits % 2 || digits / 2 > sizeof keptBytes)
-        return;
-    for (size_t i = 0; i < digits / 2; ++i) {
-        int high = HexValue(hex[2 * i]), low = HexValue(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return;
-        keptBytes[i] = (BYTE)(high * 16 + low);
-    }
-    RegSetValueExA(mode_key, name, 0, type, keptBytes, (DWORD)(digits / 2));
 }
 
 /* Runs BUTTONS.EXE from the X10 software's folder. 0 if "Settings" is missing. */

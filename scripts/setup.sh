@@ -15,6 +15,9 @@ command -v xdotool >/dev/null || need+=(xdotool)
 command -v import >/dev/null || need+=(imagemagick)
 command -v makensis >/dev/null || need+=(nsis)
 [ -d /usr/src/googletest ] || need+=(googletest)
+# clang and its runtime (libFuzzer, ASan, UBSan) for the fuzz targets.
+command -v clang++-14 >/dev/null || need+=(clang-14)
+dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
 if [ ${#need[@]} -gt 0 ]; then
     if [ "$(id -u)" != 0 ]; then

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the native tests of the window-free files
-# first (a failure there stops the run), then builds and runs every test
-# under Wine in a prefix of Wine's NT default, and then the tests labelled
-# whole_program or by_version again in a fresh prefix in Windows 98 mode.
+# first, again under ASan and UBSan, then replays the fuzz targets' corpus
+# and fuzzes each target for two seconds (a failure there stops the run),
+# then builds and runs every test under Wine in a prefix of Wine's NT
+# default, and then the tests labelled whole_program or by_version again in
+# a fresh prefix in Windows 98 mode.
 # With MIRABEAM_WINVER set (win98, win95, win2k, ...) it runs every test
 # once, in a prefix of that version. Arguments go to each pass's ctest (for
 # example -R name).
@@ -12,6 +14,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 start=$(date +%s%N)
 "$top/scripts/host-test.sh"
 echo "host build and tests: $(( ($(date +%s%N) - start) / 1000000 )) ms"
+start=$(date +%s%N)
+"$top/scripts/host-test.sh" sanitize
+"$top/scripts/fuzz.sh" --check
+echo "host tests under ASan and UBSan, fuzz corpus and short fuzzing: $(( ($(date +%s%N) - start) / 1000000 )) ms"
 "$top/scripts/setup.sh"
 build=${MIRABEAM_BUILD_DIR:-$top/build}
 cd "$build"
