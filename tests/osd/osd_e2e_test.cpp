@@ -109,9 +109,10 @@ struct WinAmpStandIn {
         return process && WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; },
                                   30000);
     }
-    /* Brings it to the front, as a user's click would. */
+    /* Shows it and brings it to the front, as a user's click would. */
     bool Front()
     {
+        ShowWindow(window, SW_SHOWNORMAL);
         for (int attempt = 0; attempt < 5; ++attempt) {
             SetForegroundWindow(window);
             if (WaitFor([&] { return GetForegroundWindow() == window; }, 2000))
@@ -281,6 +282,7 @@ TEST_F(OsdTest, NothingIsShownForAKeyThatTheAssignWindowTakes)
 TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
 {
     Start("");
+    SendToProgram(program_->window(), WM_COMMAND, 110, 0); /* "Properties" */
     ASSERT_TRUE(ShowTab(TAB_DISPLAY));
     ASSERT_EQ(4, (int)SendToProgram(control(ID_OSD_POSITION), CB_GETCOUNT, 0, 0));
     EXPECT_EQ(1, (int)SendToProgram(control(ID_OSD_POSITION), CB_GETCURSEL, 0, 0)) << "Bottom";
