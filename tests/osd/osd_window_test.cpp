@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "app/connections.h"
 #include "core/settings.h"
+#include "display/lcd.h"
+#include "display/status_item.h"
 #include "osd/osd.h"
 #include "players/catalogue.h"
 
@@ -105,6 +108,39 @@ TEST(OsdObserver, ShowsWhatRanAndNothingElse)
     EXPECT_EQ(nullptr, OsdWindow());
     Tell(PLAYER_WINAMP, "Play", 1);
     EXPECT_EQ(nullptr, OsdWindow());
+}
+
+}  // namespace
+
+namespace {
+
+/* The composition root's second line: the time as the status display holds
+ * it, only while a display runs and once a time came. */
+TEST(OsdObserver, SecondLineIsThePlayingTimeOfTheStatusDisplay)
+{
+    ConnectSubsystems();
+    ASSERT_TRUE(OsdHooks.status_line);
+    EXPECT_EQ((KeyObserver)OsdKeyObserver, KeyPathHooks.observers[KEY_OBSERVER_OSD]);
+    int saved_port = DisplayPort;
+    char line[64];
+    const struct {
+        int width, lines;
+    } geometries[] = {{0, 0}, {0, 1}, {1, 1}, {2, 2}};
+    for (auto g : geometries) {
+        DisplayPort = 1;
+        LcdSetGeometry(g.width, g.lines);
+        LcdTextBlank(&Lcd.text);
+        EXPECT_EQ(0, OsdHooks.status_line(line, sizeof line)) << "no time yet";
+        ShowStatusItem(STATUS_TITLE, 3);
+        ShowStatusItem(STATUS_TIME, PackStatusTime(1, 2, 3));
+        ASSERT_EQ(1, OsdHooks.status_line(line, sizeof line)) << g.width << " " << g.lines;
+        EXPECT_STREQ("01:02:03", line);
+        EXPECT_EQ(0, OsdHooks.status_line(line, 8)) << "no room: nothing";
+        DisplayPort = 0;
+        EXPECT_EQ(0, OsdHooks.status_line(line, sizeof line)) << "no display";
+    }
+    DisplayPort = saved_port;
+    LcdTextBlank(&Lcd.text);
 }
 
 }  // namespace
