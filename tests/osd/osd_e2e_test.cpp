@@ -28,12 +28,13 @@ enum { WINAMP_VOLUME_UP = 40058, WINAMP_PLAY = 40045 };
 enum { EX_LAYERED = 0x00080000 };
 
 /* WinAmp selected; Volume Up on key 5, Play on 6, Toggle 7.5 IRE on 7 of
- * the Tekram column; the settings window hidden in the tray. */
+ * the Tekram column, Stop on the keyboard's s (scan code 31); the settings
+ * window hidden in the tray. */
 std::string WinAmpIni(const std::string &more)
 {
     return "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=2\r\n"
            "StartMinimized=1\r\nRemoteType=0\r\n" +
-           more + "[WinAmp]\r\nVolume Up_1=5\r\nPlay_1=6\r\nToggle 7.5 IRE_1=7\r\n";
+           more + "[WinAmp]\r\nVolume Up_1=5\r\nPlay_1=6\r\nToggle 7.5 IRE_1=7\r\nStop_0=31\r\n";
 }
 
 std::string IniValue(const std::string &path, const char *section, const char *key)
@@ -138,6 +139,27 @@ struct WinAmpStandIn {
         CloseHandle(process);
     }
 };
+
+/* Types keys as a user does: xdotool on the virtual display, into the X
+ * window behind window. The caller waits for what it typed. */
+bool Type(HWND window, const char *keys)
+{
+    HANDLE x_window = GetPropA(window, "__wine_x11_whole_window");
+    if (!x_window)
+        return false;
+    char command[256];
+    snprintf(command, sizeof command, "/usr/bin/xdotool key --window %lu %s",
+             (unsigned long)(ULONG_PTR)x_window, keys);
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(0, command, 0, 0, FALSE, 0, 0, 0, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
 
 /* The program and the stand-in in front of it. */
 class OsdTest : public testing::Test {
@@ -343,6 +365,20 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
     EXPECT_EQ(0, program_->exitNormally());
     EXPECT_EQ("0", IniValue(program_->iniPath(), "Preferences", "OsdPosition"));
     EXPECT_EQ("15", IniValue(program_->iniPath(), "Preferences", "OsdSeconds"));
+}
+
+/* A key typed into the player, while the keyboard's keys are enabled: the
+ * player gets its function, the display shows it, the player keeps the
+ * keyboard. */
+TEST_F(OsdTest, AKeyboardKeyTypedIntoThePlayerIsShown)
+{
+    Start("KeyboardEnable=1\r\nOsdSeconds=10\r\n");
+    ASSERT_TRUE(Type(player_->window, "s"));
+    HWND osd = 0;
+    ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(pid())) != 0; }, 5000));
+    EXPECT_EQ("Stop", Text(osd));
+    EXPECT_TRUE(WaitFor([&] { return player_->Count(40047) == 1; }));
+    ExpectPlayerKeptTheFocus();
 }
 
 /* A held Tekram key: the reader lets it through every 500 ms, and every
