@@ -98,10 +98,6 @@ static int CreateOsdWindow(void)
     wc.lpszClassName = OSD_WINDOW_CLASS;
     if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return 0;
-    osd.font_height = OsdFontHeight(GetSystemMetrics(SM_CYSCREEN));
-    osd.font = CreateFontA(-osd.font_height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                           VARIABLE_PITCH | FF_SWISS, "Arial");
     osd.back = CreateSolidBrush(OSD_BACK_COLOUR);
     SetLayeredFn set_layered = 0;
     if (SystemIsNt5())
@@ -119,6 +115,24 @@ static int CreateOsdWindow(void)
     if (set_layered && !set_layered(osd.window, 0, OSD_ALPHA, OSD_LWA_ALPHA))
         SetWindowLongA(osd.window, GWL_EXSTYLE, (LONG)(ex_style & ~OSD_EX_LAYERED));
     return 1;
+}
+
+/* The font for the primary screen's height, made again when the height
+ * has changed (a TV output switched on). */
+static void FitFont(void)
+{
+    int height = OsdFontHeight(GetSystemMetrics(SM_CYSCREEN));
+    if (osd.font && height == osd.font_height)
+        return;
+    HFONT font = CreateFontA(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                             "Arial");
+    if (!font)
+        return;
+    if (osd.font)
+        DeleteObject(osd.font);
+    osd.font = font;
+    osd.font_height = height;
 }
 
 static void HideOsd(void)
@@ -140,6 +154,7 @@ void OsdShowText(const char *text)
     }
     if (!osd.window && !CreateOsdWindow())
         return;
+    FitFont();
     lstrcpynA(osd.text, text ? text : "", sizeof osd.text);
     SetWindowTextA(osd.window, osd.text);
 
