@@ -184,6 +184,9 @@ void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome)
         outcome->player < 0 || outcome->player >= PLAYER_COUNT)
         return;
     const PlayerEntry &player = PlayerCatalogue[outcome->player];
+    const char *name = FunctionName(outcome->player, outcome->function);
+    if (!*name)
+        return;
     int general = outcome->function - (player.function_count - GENERAL_FUNCTION_COUNT);
     const char *detail =
         general >= 0 ? OsdGeneralDetail(general, IRE75, outcome->player ? player.name : 0) : 0;
@@ -192,8 +195,7 @@ void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome)
         status[0] = 0;
     status[sizeof status - 1] = 0;
     char text[OSD_TEXT_SIZE];
-    ComposeOsdText(text, sizeof text, FunctionName(outcome->player, outcome->function), detail,
-                   status);
+    ComposeOsdText(text, sizeof text, name, detail, status);
     OsdShowText(text);
 }
 

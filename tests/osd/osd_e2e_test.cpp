@@ -25,7 +25,7 @@ const char ASSIGN_TITLE[] = "Assign Remote Key";
 enum { TAB_REMOTE = 1, TAB_DISPLAY = 2, ID_KEY_LIST = 100, ID_ASSIGN_KEY = 101 };
 enum { ID_OSD_POSITION = 410, ID_OSD_SECONDS = 411 };
 enum { WINAMP_VOLUME_UP = 40058, WINAMP_PLAY = 40045 };
-enum { EX_LAYERED = 0x00080000 };
+enum { EX_LAYERED = 0x00080000, EX_NOACTIVATE = 0x08000000 };
 
 /* WinAmp selected; Volume Up on key 5, Play on 6, Toggle 7.5 IRE on 7 of
  * the Tekram column, Stop on the keyboard's s (scan code 31); the settings
@@ -244,10 +244,14 @@ TEST_F(OsdTest, ShowsTheFunctionInOneTopmostWindowThatTakesNoFocusAndGoesAfterTh
     EXPECT_TRUE(style & WS_DISABLED) << "takes no input";
     EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
     EXPECT_EQ(nullptr, GetWindow(osd, GW_OWNER));
-    if (PrefixIsWindows9x())
+    /* Windows 2000's styles only where the system has them. */
+    if (PrefixIsWindows9x()) {
         EXPECT_FALSE(ex & EX_LAYERED) << "drawn opaque before Windows 2000";
-    else
+        EXPECT_FALSE(ex & EX_NOACTIVATE);
+    } else {
         EXPECT_TRUE(ex & EX_LAYERED) << "semi-transparent from Windows 2000 on";
+        EXPECT_TRUE(ex & EX_NOACTIVATE);
+    }
     /* The mouse goes through it. */
     RECT r;
     GetWindowRect(osd, &r);

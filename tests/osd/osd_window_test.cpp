@@ -65,7 +65,10 @@ TEST(OsdObserver, ShowsWhatRanAndNothingElse)
     Tell(PLAYER_WINAMP, 0, 0);
     Tell(PLAYER_WINAMP, "Volume Up", 0);
     Tell(PLAYER_WINAMP, "Volume Up", 0, 1);
-    EXPECT_EQ("(hidden)", Shown()) << "nothing ran";
+    KeyEvent event = {1, 5, 0, GetTickCount()};
+    KeyOutcome beyond = {PLAYER_WINAMP, PlayerCatalogue[PLAYER_WINAMP].function_count, 1, 0};
+    OsdKeyObserver(&event, &beyond);
+    EXPECT_EQ("(hidden)", Shown()) << "nothing ran, or nothing with a name";
 
     Tell(PLAYER_WINAMP, "Volume Up", 1);
     EXPECT_EQ("Volume Up", Shown());
