@@ -12,8 +12,10 @@
 #include "decoders/video_pages.h"
 #include "decoders/video_slots.h"
 #include "display/display_slots.h"
+#include "display/lcd.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
+#include "osd/osd.h"
 #include "players/player_slots.h"
 #include "remote/remote_slots.h"
 #include "remote/remote_table.h"
@@ -30,6 +32,25 @@ static const char *RemoteOnComPort(int com)
     char name[8];
     snprintf(name, sizeof name, "COM%d", com);
     return strcmp(row->ports[Port - 1], name) == 0 ? row->name : 0;
+}
+
+/* The on-screen display's second line: the playing time as the status
+ * display shows it ("01:02:03"), while a display runs and has one. */
+static int StatusDisplayTime(char *out, int size)
+{
+    const LcdText &text = Lcd.text;
+    if (!DisplayPort || size < 9 || text.lines_index < 0 || text.lines_index >= LCD_MAX_LINES)
+        return 0;
+    int column = 2 * text.width_index + 7;
+    if (column < 0 || column + 8 > text.width || column + 8 > LCD_MAX_WIDTH)
+        return 0;
+    const char *time = text.wanted_text[text.lines_index] + column;
+    for (int i = 0; i < 8; ++i)
+        if (i % 3 == 2 ? time[i] != ':' : time[i] < '0' || time[i] > '9')
+            return 0;
+    memcpy(out, time, 8);
+    out[8] = 0;
+    return 1;
 }
 
 void ConnectSubsystems(void)
@@ -53,4 +74,7 @@ void ConnectSubsystems(void)
     RemoteHooks.show_port = ShowRemotePortSelection;
 
     DisplayHooks.com_port_user = RemoteOnComPort;
+
+    KeyPathHooks.observers[KEY_OBSERVER_OSD] = OsdKeyObserver;
+    OsdHooks.status_line = StatusDisplayTime;
 }

@@ -9,6 +9,7 @@
 #include "core/tray.h"
 #include "decoders/decoder_table.h"
 #include "display/display.h"
+#include "osd/osd.h"
 #include "remote/remote.h"
 
 static int quitStarted;
@@ -19,6 +20,7 @@ void QuitProgram(void)
         return;
     quitStarted = 1;
 
+    OsdStop();
     DisplayStop();
     CloseRemote(RemoteType);
     CloseDecoder();

@@ -11,6 +11,7 @@ int TVSystem, DiscSystem, IRE75, RemoteType, KeyboardEnable, StartMinimized,
     RestartPlayer = 1, DetectDecoder = 1, DetectPlayer = 1, PrefDecoder,
     PrefPlayer, DisplayPort, DisplayWidth, DisplayLines;
 int DisplayBaud = 19200;
+int OsdPosition = 1, OsdSeconds = 25;
 int RgbValue;
 int RgbPresent;
 
@@ -37,6 +38,8 @@ const SettingRow SettingsTable[] = {
     {"DisplayWidth", 0, &DisplayWidth},
     {"DisplayLines", 0, &DisplayLines},
     {"DisplayBaud", 19200, &DisplayBaud},
+    {"OsdPosition", 1, &OsdPosition},
+    {"OsdSeconds", 25, &OsdSeconds},
 };
 const int SETTINGS_COUNT = sizeof SettingsTable / sizeof SettingsTable[0];
 

@@ -12,6 +12,9 @@ extern int TVSystem, DiscSystem, IRE75, RemoteType, KeyboardEnable,
     PrefPlayer, DisplayPort, DisplayWidth, DisplayLines;
 /* Baud rate of a serial display module (DisplayPort 4..7). */
 extern int DisplayBaud;
+/* On-screen display: OsdPosition 0 Off, 1 Bottom, 2 Top, 3 Centre;
+ * OsdSeconds in tenths of a second (25 = 2.5 s). */
+extern int OsdPosition, OsdSeconds;
 
 /* Optional key "RGB": kept only when it was in the file. */
 extern int RgbValue;

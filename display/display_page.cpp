@@ -1,5 +1,6 @@
 /* The Display tab: port and geometry of the LCD, and the baud rate of a
- * serial module (shown for the COM entries); a change restarts it. */
+ * serial module (shown for the COM entries); a change restarts it. Below
+ * them, where the on-screen display stands and how long it stays. */
 #include <windows.h>
 
 #include "core/app.h"
@@ -7,6 +8,7 @@
 #include "display/display.h"
 #include "display/module_commands.h"
 #include "display/port_access.h"
+#include "osd/osd_text.h"
 
 static const char *portItems[] = {"Disabled", "LPT1 (0x378)", "LPT2 (0x278)", "LPT3 (0x3BC)",
                                   "COM1", "COM2", "COM3", "COM4", 0};
@@ -14,15 +16,23 @@ static const char *baudItems[] = {"9600", "19200", "38400", "57600", "115200", 0
 static const char *widthItems[] = {"16", "20", "24", 0};
 static const char *lineItems[] = {"1", "2", "4", 0};
 
+/* The on-screen display's choices: rows of OsdPosition, and the times of
+ * OsdSecondsRow. */
+static const char *osdPositionItems[] = {"Off", "Bottom", "Top", "Centre", 0};
+static const char *osdSecondsItems[] = {"1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5", "5.5",
+                                        "6", "6.5", "7", "7.5", "8", "8.5", "9", "9.5", "10", 0};
+static_assert(sizeof osdSecondsItems / sizeof osdSecondsItems[0] == OSD_SECONDS_ROWS + 1,
+              "one item per time");
+
 static ControlEntry displayRows[] = {
-    {"BUTTON", 0, 10, 10, 280, 48, "Settings", 0x10000007, 0},
+    {"BUTTON", 0, 10, 10, 280, 72, "Settings", 0x10000007, 0},
     {"COMBOBOX", ID_DISPLAY_PORT, 20, 26, 92, 144, 0, 0x10200003, portItems},
     {"STATIC", 0, 128, 30, 32, 16, "Width", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_WIDTH, 160, 26, 40, 144, 0, 0x10200003, widthItems},
     {"STATIC", 0, 208, 30, 32, 16, "Lines", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_LINES, 240, 26, 40, 144, 0, 0x10200003, lineItems},
-    {"BUTTON", 0, 10, 70, 280, 160, "Info", 0x10000007, 0},
-    {"STATIC", 0, 20, 90, 260, 104,
+    {"BUTTON", 0, 10, 88, 280, 108, "Info", 0x10000007, 0},
+    {"STATIC", 0, 20, 104, 260, 88,
      "Preliminary support for HD44780 based LCD displays, connected to the parallel port.\n\n"
      "- Only works with Windows 95 and 98.\n"
      "- Support for the following players:\n"
@@ -32,8 +42,14 @@ static ControlEntry displayRows[] = {
      "  - WinAmp (playmode, chapter and time)",
      0x10000000, 0},
     /* Shown while a COM entry is chosen. */
-    {"STATIC", ID_DISPLAY_BAUD_LABEL, 20, 202, 64, 16, "Baud rate", 0x00000000, 0},
-    {"COMBOBOX", ID_DISPLAY_BAUD, 88, 198, 72, 144, 0, 0x00200003, baudItems},
+    {"STATIC", ID_DISPLAY_BAUD_LABEL, 20, 56, 64, 16, "Baud rate", 0x00000000, 0},
+    {"COMBOBOX", ID_DISPLAY_BAUD, 88, 52, 72, 144, 0, 0x00200003, baudItems},
+    /* The on-screen display. */
+    {"BUTTON", 0, 10, 200, 280, 40, "On-screen display", 0x10000007, 0},
+    {"COMBOBOX", ID_DISPLAY_OSD_POSITION, 20, 214, 80, 144, 0, 0x10200003, osdPositionItems},
+    {"STATIC", 0, 112, 218, 52, 16, "Stays for", 0x10000000, 0},
+    {"COMBOBOX", ID_DISPLAY_OSD_SECONDS, 166, 214, 52, 144, 0, 0x10200003, osdSecondsItems},
+    {"STATIC", 0, 224, 218, 56, 16, "seconds", 0x10000000, 0},
 };
 
 PageTable DisplayPage = {sizeof displayRows / sizeof displayRows[0], DisplayPageProc, displayRows};
@@ -74,8 +90,34 @@ static int RefusePort(HWND combo, int selection)
     return 1;
 }
 
+/* The on-screen display's two lists: the choice is stored, nothing restarts. */
+static void ShowOsdSettings(HWND page)
+{
+    SendDlgItemMessageA(page, ID_DISPLAY_OSD_POSITION, CB_SETCURSEL,
+                        (WPARAM)OsdPositionOf(OsdPosition), 0);
+    SendDlgItemMessageA(page, ID_DISPLAY_OSD_SECONDS, CB_SETCURSEL,
+                        (WPARAM)OsdSecondsRow(OsdSeconds), 0);
+}
+
+static int OnOsdCommand(WPARAM wparam, LPARAM lparam)
+{
+    int id = LOWORD(wparam);
+    if (id != ID_DISPLAY_OSD_POSITION && id != ID_DISPLAY_OSD_SECONDS)
+        return 0;
+    int row = (int)SendMessageA((HWND)lparam, CB_GETCURSEL, 0, 0);
+    if (row == CB_ERR)
+        return 1;
+    if (id == ID_DISPLAY_OSD_POSITION)
+        OsdPosition = OsdPositionOf(row);
+    else
+        OsdSeconds = OsdTenthsOfRow(row);
+    return 1;
+}
+
 static LRESULT OnCommand(HWND page, WPARAM wparam, LPARAM lparam)
 {
+    if (OnOsdCommand(wparam, lparam))
+        return 0;
     if (LOWORD(wparam) == ID_DISPLAY_BAUD) {
         int row = (int)SendMessageA((HWND)lparam, CB_GETCURSEL, 0, 0);
         if (row < 0 || row >= MODULE_BAUD_RATE_COUNT)
@@ -116,6 +158,7 @@ LRESULT CALLBACK DisplayPageProc(HWND window, UINT message, WPARAM wparam, LPARA
             SendDlgItemMessageA(window, row.id, CB_SETCURSEL, (WPARAM)*row.setting, 0);
         SendDlgItemMessageA(window, ID_DISPLAY_BAUD, CB_SETCURSEL, (WPARAM)ModuleBaudRow(DisplayBaud), 0);
         ShowBaudRate(window, DisplayPort);
+        ShowOsdSettings(window);
         return 0;
     case WM_COMMAND:
         return OnCommand(window, wparam, lparam);

@@ -33,7 +33,11 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndSaveWritesAllNineteenKeys)
         const char *key = SettingsTable[i].key;
         bool one = !strcmp(key, "AutoRefresh") || !strcmp(key, "RestartPlayer") ||
                    !strcmp(key, "DetectDecoder") || !strcmp(key, "DetectPlayer");
-        int expected = !strcmp(key, "DisplayBaud") ? 19200 : one ? 1 : 0;
+        int expected = !strcmp(key, "DisplayBaud")   ? 19200
+                       : !strcmp(key, "OsdSeconds")  ? 25
+                       : !strcmp(key, "OsdPosition") ? 1
+                       : one                         ? 1
+                                                     : 0;
         EXPECT_EQ(expected, *SettingsTable[i].variable) << key;
     }
     EXPECT_EQ(0, RgbPresent);
@@ -46,7 +50,9 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndSaveWritesAllNineteenKeys)
         EXPECT_STRNE("RGB", k);
         ++count;
     }
-    EXPECT_EQ(20, count) << "the nineteen keys and DisplayBaud";
+    EXPECT_EQ(22, count) << "the nineteen keys, DisplayBaud, OsdPosition and OsdSeconds";
+    EXPECT_EQ("1", Value("OsdPosition")) << "Bottom";
+    EXPECT_EQ("25", Value("OsdSeconds")) << "2.5 s in tenths";
     EXPECT_EQ("1", Value("DetectPlayer"));
     EXPECT_EQ("0", Value("DisplayLines"));
 }

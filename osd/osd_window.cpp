@@ -1,0 +1,216 @@
+/* The display's one window: borderless, topmost, no taskbar button, never
+ * activated and transparent to the mouse. Windows 2000 and later draw it
+ * semi-transparent; earlier systems opaque. */
+#include <windows.h>
+
+#include "core/settings.h"
+#include "osd/osd.h"
+#include "osd/osd_text.h"
+#include "players/catalogue.h"
+
+static_assert((int)GENERAL_START_PLAYER == (int)OSD_GENERAL_START &&
+                  (int)GENERAL_STOP_PLAYER == (int)OSD_GENERAL_STOP &&
+                  (int)GENERAL_TOGGLE_IRE == (int)OSD_GENERAL_TOGGLE_IRE,
+              "general function rows as the display names them");
+
+OsdSlots OsdHooks;
+
+/* Styles of Windows 2000 that the headers for Windows 95 leave out. */
+enum {
+    OSD_EX_LAYERED = 0x00080000,
+    OSD_EX_NOACTIVATE = 0x08000000,
+    OSD_LWA_ALPHA = 0x00000002,
+    OSD_ALPHA = 224,
+    OSD_TIMER = 1,
+    OSD_TEXT_COLOUR = RGB(240, 240, 240),
+    OSD_BACK_COLOUR = RGB(16, 16, 32)
+};
+
+typedef BOOL(WINAPI *SetLayeredFn)(HWND, COLORREF, BYTE, DWORD);
+
+static struct {
+    HWND window;
+    HFONT font;
+    HBRUSH back;
+    int font_height;
+    int stopped;
+    unsigned last_key;
+    unsigned stay_ms;
+    char text[OSD_TEXT_SIZE];
+} osd;
+
+/* Windows 2000 or later: NT platform, major version 5 and up. */
+static int SystemIsNt5(void)
+{
+    DWORD version = GetVersion();
+    return !(version & 0x80000000u) && LOBYTE(LOWORD(version)) >= 5;
+}
+
+static LRESULT CALLBACK OsdWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT area;
+        GetClientRect(window, &area);
+        FillRect(dc, &area, osd.back);
+        HGDIOBJ old = SelectObject(dc, osd.font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, OSD_TEXT_COLOUR);
+        RECT text = {0, 0, 0, 0};
+        DrawTextA(dc, osd.text, -1, &text, DT_CALCRECT | DT_NOPREFIX);
+        area.top += (area.bottom - area.top - text.bottom) / 2;
+        DrawTextA(dc, osd.text, -1, &area, DT_CENTER | DT_NOPREFIX);
+        SelectObject(dc, old);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_TIMER:
+        if (wparam != OSD_TIMER)
+            break;
+        {
+            unsigned now = GetTickCount();
+            if (OsdHideDue(osd.last_key, now, osd.stay_ms)) {
+                KillTimer(window, OSD_TIMER);
+                ShowWindow(window, SW_HIDE);
+            } else {
+                SetTimer(window, OSD_TIMER, osd.stay_ms - (now - osd.last_key), 0);
+            }
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+static int CreateOsdWindow(void)
+{
+    HINSTANCE instance = GetModuleHandleA(0);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = OsdWindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = OSD_WINDOW_CLASS;
+    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return 0;
+    osd.back = CreateSolidBrush(OSD_BACK_COLOUR);
+    SetLayeredFn set_layered = 0;
+    if (SystemIsNt5())
+        set_layered = (SetLayeredFn)GetProcAddress(GetModuleHandleA("user32.dll"),
+                                                   "SetLayeredWindowAttributes");
+    DWORD ex_style = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
+    if (SystemIsNt5())
+        ex_style |= OSD_EX_NOACTIVATE;
+    if (set_layered)
+        ex_style |= OSD_EX_LAYERED;
+    osd.window = CreateWindowExA(ex_style, OSD_WINDOW_CLASS, "", WS_POPUP | WS_DISABLED, 0, 0,
+                                 1, 1, 0, 0, instance, 0);
+    if (!osd.window)
+        return 0;
+    if (set_layered && !set_layered(osd.window, 0, OSD_ALPHA, OSD_LWA_ALPHA))
+        SetWindowLongA(osd.window, GWL_EXSTYLE, (LONG)(ex_style & ~OSD_EX_LAYERED));
+    return 1;
+}
+
+/* The font for the primary screen's height, made again when the height
+ * has changed (a TV output switched on). */
+static void FitFont(void)
+{
+    int height = OsdFontHeight(GetSystemMetrics(SM_CYSCREEN));
+    if (osd.font && height == osd.font_height)
+        return;
+    HFONT font = CreateFontA(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                             "Arial");
+    if (!font)
+        return;
+    if (osd.font)
+        DeleteObject(osd.font);
+    osd.font = font;
+    osd.font_height = height;
+}
+
+static void HideOsd(void)
+{
+    if (!osd.window)
+        return;
+    KillTimer(osd.window, OSD_TIMER);
+    ShowWindow(osd.window, SW_HIDE);
+}
+
+void OsdShowText(const char *text)
+{
+    int position = OsdPositionOf(OsdPosition);
+    if (osd.stopped)
+        return;
+    if (position == OSD_OFF) {
+        HideOsd();
+        return;
+    }
+    if (!osd.window && !CreateOsdWindow())
+        return;
+    FitFont();
+    lstrcpynA(osd.text, text ? text : "", sizeof osd.text);
+    SetWindowTextA(osd.window, osd.text);
+
+    HDC dc = GetDC(osd.window);
+    HGDIOBJ old = SelectObject(dc, osd.font);
+    RECT size = {0, 0, 0, 0};
+    DrawTextA(dc, osd.text, -1, &size, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(osd.window, dc);
+    OsdRect r = OsdPlace(position, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                         size.right, size.bottom, osd.font_height);
+
+    SetWindowPos(osd.window, HWND_TOPMOST, r.x, r.y, r.width, r.height, SWP_NOACTIVATE);
+    if (!IsWindowVisible(osd.window))
+        ShowWindow(osd.window, SW_SHOWNOACTIVATE);
+    InvalidateRect(osd.window, 0, FALSE);
+    UpdateWindow(osd.window);
+
+    osd.last_key = GetTickCount();
+    osd.stay_ms = OsdStayMs(OsdSeconds);
+    SetTimer(osd.window, OSD_TIMER, osd.stay_ms, 0);
+}
+
+void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome)
+{
+    if (!outcome || !outcome->ran || outcome->assigned || outcome->function < 0 ||
+        outcome->player < 0 || outcome->player >= PLAYER_COUNT)
+        return;
+    const PlayerEntry &player = PlayerCatalogue[outcome->player];
+    const char *name = FunctionName(outcome->player, outcome->function);
+    if (!*name)
+        return;
+    int general = outcome->function - (player.function_count - GENERAL_FUNCTION_COUNT);
+    const char *detail =
+        general >= 0 ? OsdGeneralDetail(general, IRE75, outcome->player ? player.name : 0) : 0;
+    char status[OSD_TEXT_SIZE] = "";
+    if (OsdHooks.status_line && !OsdHooks.status_line(status, sizeof status))
+        status[0] = 0;
+    status[sizeof status - 1] = 0;
+    char text[OSD_TEXT_SIZE];
+    ComposeOsdText(text, sizeof text, name, detail, status);
+    OsdShowText(text);
+}
+
+void OsdStop(void)
+{
+    osd.stopped = 1;
+    if (osd.window) {
+        HideOsd();
+        DestroyWindow(osd.window);
+        osd.window = 0;
+    }
+    if (osd.font)
+        DeleteObject(osd.font);
+    if (osd.back)
+        DeleteObject(osd.back);
+    osd.font = 0;
+    osd.back = 0;
+}

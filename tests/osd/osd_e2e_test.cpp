@@ -1,0 +1,417 @@
+/* The on-screen display of the whole program, over a player stand-in that
+ * has the foreground: the function a key ran is shown in one topmost window
+ * of the program's that takes neither the foreground nor the focus, and goes
+ * after the time set. */
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "remotepage/remote_list.h"
+#include "support/harness.h"
+#include "support/installers.h"
+#include "support/msglog.h"
+#include "support/null_modem.h"
+#include "support/screenshot.h"
+
+namespace {
+
+const char OSD_CLASS[] = "MirabeamOsd";
+const char ASSIGN_TITLE[] = "Assign Remote Key";
+enum { TAB_REMOTE = 1, TAB_DISPLAY = 2, ID_KEY_LIST = 100, ID_ASSIGN_KEY = 101 };
+enum { ID_OSD_POSITION = 410, ID_OSD_SECONDS = 411 };
+enum { WINAMP_VOLUME_UP = 40058, WINAMP_PLAY = 40045 };
+enum { EX_LAYERED = 0x00080000, EX_NOACTIVATE = 0x08000000 };
+
+/* WinAmp selected; Volume Up on key 5, Play on 6, Toggle 7.5 IRE on 7 of
+ * the Tekram column, Stop on the keyboard's s (scan code 31); the settings
+ * window hidden in the tray. */
+std::string WinAmpIni(const std::string &more)
+{
+    return "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=2\r\n"
+           "StartMinimized=1\r\nRemoteType=0\r\n" +
+           more + "[WinAmp]\r\nVolume Up_1=5\r\nPlay_1=6\r\nToggle 7.5 IRE_1=7\r\nStop_0=31\r\n";
+}
+
+std::string IniValue(const std::string &path, const char *section, const char *key)
+{
+    char text[64] = "";
+    GetPrivateProfileStringA(section, key, "(none)", text, sizeof text, path.c_str());
+    return text;
+}
+
+std::string Text(HWND window)
+{
+    char text[512] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+struct Search {
+    DWORD pid;
+    const char *title; /* null: the display's class */
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK Collect(HWND window, LPARAM data)
+{
+    Search *search = (Search *)data;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (owner == search->pid &&
+        (search->title ? Text(window) == search->title : !strcmp(name, OSD_CLASS)))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> Windows(DWORD pid, const char *title = 0)
+{
+    Search search = {pid, title, {}};
+    EnumWindows(Collect, (LPARAM)&search);
+    return search.found;
+}
+
+/* The display's window while it is shown, else null. */
+HWND ShownOsd(DWORD pid)
+{
+    for (HWND window : Windows(pid))
+        if (IsWindowVisible(window))
+            return window;
+    return 0;
+}
+
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info;
+    ZeroMemory(&info, sizeof info);
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &info) ? info.hwndFocus : 0;
+}
+
+/* The WinAmp stand-in, installed, running and in the foreground. */
+struct WinAmpStandIn {
+    TestInstall install;
+    HANDLE process = 0;
+    HWND window = 0;
+    std::string log;
+
+    bool Start(const Mirabeam &program)
+    {
+        std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
+        RegisterAppPath(install, "WINAMP.EXE", exe);
+        log = program.dir().file("winamp.log");
+        process = StartProcess(exe, "\"" + log + "\"");
+        return process && WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; },
+                                  30000);
+    }
+    /* Shows it and brings it to the front, as a user's click would. */
+    bool Front()
+    {
+        ShowWindow(window, SW_SHOWNORMAL);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            SetForegroundWindow(window);
+            if (WaitFor([&] { return GetForegroundWindow() == window; }, 2000))
+                return true;
+        }
+        return false;
+    }
+    int Count(unsigned long command)
+    {
+        int n = 0;
+        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log), {WM_COMMAND}))
+            n += m.wparam == command;
+        return n;
+    }
+    ~WinAmpStandIn()
+    {
+        if (!process)
+            return;
+        if (window)
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        if (WaitExit(process) < 0)
+            TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+};
+
+/* Types keys as a user does: xdotool on the virtual display, into the X
+ * window behind window. The caller waits for what it typed. */
+bool Type(HWND window, const char *keys)
+{
+    HANDLE x_window = GetPropA(window, "__wine_x11_whole_window");
+    if (!x_window)
+        return false;
+    char command[256];
+    snprintf(command, sizeof command, "/usr/bin/xdotool key --window %lu %s",
+             (unsigned long)(ULONG_PTR)x_window, keys);
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(0, command, 0, 0, FALSE, 0, 0, 0, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+/* The program and the stand-in in front of it. */
+class OsdTest : public testing::Test {
+protected:
+    void Start(const std::string &more_settings)
+    {
+        program_.reset(new Mirabeam(WinAmpIni(more_settings)));
+        player_.reset(new WinAmpStandIn);
+        ASSERT_TRUE(player_->Start(*program_));
+        ASSERT_TRUE(program_->start());
+        ASSERT_TRUE(player_->Front());
+        focus_ = FocusOf(player_->window);
+    }
+    void TearDown() override
+    {
+        if (program_ && program_->process())
+            EXPECT_EQ(0, program_->exitNormally());
+        player_.reset();
+        program_.reset();
+    }
+    DWORD pid() { return program_->pid(); }
+    /* A remote key from a second start; then the display with text, shown
+     * within 500 ms of the key's arrival (or null). */
+    HWND Key(const char *number, const std::string &text)
+    {
+        EXPECT_EQ(0, program_->runSecond(number));
+        DWORD posted = GetTickCount();
+        HWND shown = 0;
+        bool came = WaitFor([&] { return (shown = ShownOsd(pid())) && Text(shown) == text; }, 3000);
+        DWORD took = GetTickCount() - posted;
+        EXPECT_TRUE(came) << "key " << number << ": \"" << (shown ? Text(shown) : "(none)")
+                          << "\", wanted \"" << text << "\"";
+        EXPECT_LE(took, 500u) << "key " << number;
+        return came ? shown : 0;
+    }
+    /* The player kept the foreground and its focus. */
+    void ExpectPlayerKeptTheFocus()
+    {
+        EXPECT_EQ(player_->window, GetForegroundWindow());
+        EXPECT_EQ(focus_, FocusOf(player_->window));
+    }
+    /* ms from now until the display is hidden, -1 when not within limit. */
+    int MsUntilHidden(HWND window, int limit_ms)
+    {
+        DWORD from = GetTickCount();
+        if (!WaitFor([&] { return !IsWindowVisible(window); }, limit_ms))
+            return -1;
+        return (int)(GetTickCount() - from);
+    }
+    bool ShowTab(int index) { return ::ShowTab(*program_, index); }
+    HWND control(int id) { return GetDlgItem(program_->page(), id); }
+    void PickCombo(int id, int index)
+    {
+        HWND combo = control(id);
+        SendToProgram(combo, CB_SETCURSEL, index, 0);
+        SendToProgram(program_->page(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+    }
+    /* Everything the main window was handed before this call has been
+     * handled: a key the program ran and the player got, its observers too. */
+    void Settle() { SendToProgram(program_->window(), WM_NULL, 0, 0); }
+
+    std::unique_ptr<Mirabeam> program_;
+    std::unique_ptr<WinAmpStandIn> player_;
+    HWND focus_ = 0;
+};
+
+TEST_F(OsdTest, ShowsTheFunctionInOneTopmostWindowThatTakesNoFocusAndGoesAfterTheTimeSet)
+{
+    Start("OsdSeconds=10\r\n"); /* 1 s */
+    EXPECT_TRUE(Windows(pid()).empty()) << "no display before a key";
+
+    HWND osd = Key("5", "Volume Up");
+    ASSERT_TRUE(osd);
+    EXPECT_TRUE(WaitFor([&] { return player_->Count(WINAMP_VOLUME_UP) == 1; }));
+    ExpectPlayerKeptTheFocus();
+
+    LONG style = GetWindowLongA(osd, GWL_STYLE), ex = GetWindowLongA(osd, GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_TOPMOST);
+    EXPECT_TRUE(ex & WS_EX_TOOLWINDOW) << "no taskbar button";
+    EXPECT_TRUE(ex & WS_EX_TRANSPARENT);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_TRUE(style & WS_DISABLED) << "takes no input";
+    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
+    EXPECT_EQ(nullptr, GetWindow(osd, GW_OWNER));
+    /* Windows 2000's styles only where the system has them. */
+    if (PrefixIsWindows9x()) {
+        EXPECT_FALSE(ex & EX_LAYERED) << "drawn opaque before Windows 2000";
+        EXPECT_FALSE(ex & EX_NOACTIVATE);
+    } else {
+        EXPECT_TRUE(ex & EX_LAYERED) << "semi-transparent from Windows 2000 on";
+        EXPECT_TRUE(ex & EX_NOACTIVATE);
+    }
+    /* The mouse goes through it. */
+    RECT r;
+    GetWindowRect(osd, &r);
+    POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(HTTRANSPARENT, (int)SendToProgram(osd, WM_NCHITTEST, 0, MAKELPARAM(middle.x, middle.y)));
+
+    /* Near the bottom, centred, letters about 1/12 of the screen high. */
+    int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_GT(r.top, screen_h / 2);
+    EXPECT_LE(r.bottom, screen_h);
+    EXPECT_NEAR(screen_w, r.left + r.right, 2);
+    EXPECT_GE(r.bottom - r.top, screen_h / 12);
+
+    /* More keys: the same window, the new function, what the general one did. */
+    EXPECT_EQ(osd, Key("6", "Play"));
+    EXPECT_EQ(osd, Key("7", "Toggle 7.5 IRE: on"));
+    EXPECT_EQ(osd, Key("7", "Toggle 7.5 IRE: off"));
+    EXPECT_EQ(1u, Windows(pid()).size()) << "one window for every key";
+    ExpectPlayerKeptTheFocus();
+
+    /* Gone about the time set after the last key, not before. */
+    DWORD last = GetTickCount();
+    int hidden_after = MsUntilHidden(osd, 5000);
+    ASSERT_GE(hidden_after, 0) << "still shown after 5 s";
+    DWORD since_key = GetTickCount() - last;
+    EXPECT_GE(since_key, 900u) << "hidden before the time set";
+    EXPECT_LE(since_key, 2000u);
+    EXPECT_TRUE(IsWindow(osd)) << "kept for the next key";
+    ExpectPlayerKeptTheFocus();
+    EXPECT_EQ(osd, Key("5", "Volume Up"));
+    EXPECT_EQ(1u, Windows(pid()).size());
+}
+
+TEST_F(OsdTest, NothingIsShownForAKeyThatTheAssignWindowTakes)
+{
+    Start("");
+    ASSERT_TRUE(ShowTab(TAB_REMOTE));
+    RemoteList list(control(ID_KEY_LIST));
+    ASSERT_TRUE(list.select(1)); /* "Stop" */
+    SendToProgram(control(ID_ASSIGN_KEY), BM_CLICK, 0, 0);
+    HWND assign = 0;
+    ASSERT_TRUE(WaitFor([&] { return !(Windows(pid(), ASSIGN_TITLE).empty()) &&
+                                     (assign = Windows(pid(), ASSIGN_TITLE)[0]); }));
+    EXPECT_EQ(0, program_->runSecond("8"));
+    /* The key is assigned (the window closes): the display was not shown. */
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(assign); }));
+    Settle();
+    EXPECT_EQ(nullptr, ShownOsd(pid()));
+    EXPECT_EQ("8", IniValue(program_->iniPath(), "WinAmp", "Stop_1"));
+    /* Once it is closed, a key runs and is shown again. */
+    ASSERT_TRUE(Key("8", "Stop"));
+}
+
+TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
+{
+    Start("");
+    SendToProgram(program_->window(), WM_COMMAND, 110, 0); /* "Properties" */
+    ASSERT_TRUE(ShowTab(TAB_DISPLAY));
+    ASSERT_EQ(4, (int)SendToProgram(control(ID_OSD_POSITION), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(1, (int)SendToProgram(control(ID_OSD_POSITION), CB_GETCURSEL, 0, 0)) << "Bottom";
+    EXPECT_EQ(19, (int)SendToProgram(control(ID_OSD_SECONDS), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(3, (int)SendToProgram(control(ID_OSD_SECONDS), CB_GETCURSEL, 0, 0)) << "2.5 s";
+    EXPECT_TRUE(SaveWindowPng(program_->window(), "display_tab_osd.png"));
+    ASSERT_TRUE(player_->Front());
+    focus_ = FocusOf(player_->window);
+
+    /* The default: 2.5 s at the bottom. A picture of it over the player,
+     * which fills the screen as a player in full screen does. */
+    int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+    SetWindowPos(player_->window, 0, 0, 0, screen_w, screen_h, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND osd = Key("5", "Volume Up");
+    ASSERT_TRUE(osd);
+    EXPECT_TRUE(SaveWindowPng(player_->window, "osd_over_player.png"));
+    ExpectPlayerKeptTheFocus();
+    DWORD last = GetTickCount();
+    ASSERT_GE(MsUntilHidden(osd, 6000), 0);
+    EXPECT_GE(GetTickCount() - last, 2400u) << "2.5 s by default";
+
+    const struct {
+        int row;
+        const char *name;
+    } positions[] = {{2, "Top"}, {3, "Centre"}, {1, "Bottom"}};
+    for (auto c : positions) {
+        PickCombo(ID_OSD_POSITION, c.row);
+        ASSERT_EQ(osd, Key("6", "Play")) << c.name;
+        RECT r;
+        GetWindowRect(osd, &r);
+        int middle = (r.top + r.bottom) / 2;
+        if (c.row == 2)
+            EXPECT_LT(middle, screen_h / 4) << c.name;
+        else if (c.row == 3)
+            EXPECT_NEAR(screen_h / 2, middle, 2) << c.name;
+        else
+            EXPECT_GT(middle, screen_h * 3 / 4) << c.name;
+    }
+
+    /* 1.5 s from the list: gone after that, counted from the last key. */
+    PickCombo(ID_OSD_SECONDS, 1);
+    ASSERT_EQ(osd, Key("5", "Volume Up"));
+    last = GetTickCount();
+    ASSERT_GE(MsUntilHidden(osd, 6000), 0);
+    DWORD stayed = GetTickCount() - last;
+    EXPECT_GE(stayed, 1400u);
+    EXPECT_LE(stayed, 2500u);
+
+    /* Off: the key runs, nothing is shown. */
+    PickCombo(ID_OSD_POSITION, 0);
+    int before = player_->Count(WINAMP_PLAY);
+    EXPECT_EQ(0, program_->runSecond("6"));
+    ASSERT_TRUE(WaitFor([&] { return player_->Count(WINAMP_PLAY) == before + 1; }));
+    Settle();
+    EXPECT_EQ(nullptr, ShownOsd(pid()));
+    ExpectPlayerKeptTheFocus();
+
+    EXPECT_EQ(0, program_->exitNormally());
+    EXPECT_EQ("0", IniValue(program_->iniPath(), "Preferences", "OsdPosition"));
+    EXPECT_EQ("15", IniValue(program_->iniPath(), "Preferences", "OsdSeconds"));
+}
+
+/* A key typed into the player, while the keyboard's keys are enabled: the
+ * player gets its function, the display shows it, the player keeps the
+ * keyboard. */
+TEST_F(OsdTest, AKeyboardKeyTypedIntoThePlayerIsShown)
+{
+    Start("KeyboardEnable=1\r\nOsdSeconds=10\r\n");
+    ASSERT_TRUE(Type(player_->window, "s"));
+    HWND osd = 0;
+    ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(pid())) != 0; }, 5000));
+    EXPECT_EQ("Stop", Text(osd));
+    EXPECT_TRUE(WaitFor([&] { return player_->Count(40047) == 1; }));
+    ExpectPlayerKeptTheFocus();
+}
+
+/* A held Tekram key: the reader lets it through every 500 ms, and every
+ * packet that runs keeps the display up, longer than the time set. */
+TEST_F(OsdTest, AHeldVolumeKeyKeepsTheDisplayUp)
+{
+    NullModem cable(1);
+    ASSERT_TRUE(cable.open(9600, 8, 0)) << cable.error();
+    Start("Port=1\r\nOsdSeconds=15\r\n");
+    ASSERT_TRUE(cable.send({0x05}));
+    HWND osd = 0;
+    ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(pid())) != 0; }, 3000));
+    EXPECT_EQ("Volume Up", Text(osd));
+    /* Held for 4 s: a packet every 100 ms, as a remote repeats. */
+    double began = NowMs();
+    int hidden_samples = 0;
+    for (int i = 1; NowMs() - began < 4000; ++i) {
+        WaitUntilMs(began + 100.0 * i);
+        ASSERT_TRUE(cable.send({0x05}));
+        hidden_samples += !IsWindowVisible(osd);
+    }
+    EXPECT_EQ(0, hidden_samples) << "hidden while the key was held";
+    EXPECT_EQ("Volume Up", Text(osd));
+    EXPECT_GE(player_->Count(WINAMP_VOLUME_UP), 6) << "the repeats ran";
+    EXPECT_EQ(1u, Windows(pid()).size());
+    ExpectPlayerKeptTheFocus();
+    double released = NowMs();
+    ASSERT_GE(MsUntilHidden(osd, 5000), 0);
+    EXPECT_GE(NowMs() - released, 900.0) << "stays after the last repeat";
+}
+
+}  // namespace
