@@ -131,13 +131,35 @@ Section "Mirabeam (required)" SEC_PROGRAM
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-Section /o "Start Mirabeam when Windows starts" SEC_RUN
-  ; As the Program page writes it: the short path of the program and " startup".
-  GetFullPathName /SHORT $0 "$INSTDIR\mirabeam.exe"
-  ${If} $0 == ""
-    StrCpy $0 "$INSTDIR\mirabeam.exe"
+; The Run value as the Program page writes it: the short path of the program
+; in double quotes (without short names it is the long path, which may hold
+; spaces) and " startup". Leaves the short path in $1.
+!macro RUN_VALUE_TEXT out
+  GetFullPathName /SHORT $1 "$INSTDIR\mirabeam.exe"
+  ${If} $1 == ""
+    StrCpy $1 "$INSTDIR\mirabeam.exe"
   ${EndIf}
-  WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0${RUN_ARGUMENT}"
+  StrCpy ${out} '"$1"${RUN_ARGUMENT}'
+!macroend
+
+Section /o "Start Mirabeam when Windows starts" SEC_RUN
+  !insertmacro RUN_VALUE_TEXT $0
+  WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0"
+SectionEnd
+
+; An entry of this program in the older unquoted form (a path with spaces
+; made the program read "Files\..." as its argument and end at logon) is
+; written again quoted.
+Section "-RepairRunValue"
+  ClearErrors
+  ReadRegStr $2 HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ${IfNot} ${Errors}
+    !insertmacro RUN_VALUE_TEXT $0
+    ${If} $2 == "$1${RUN_ARGUMENT}"
+    ${OrIf} $2 == "$INSTDIR\mirabeam.exe${RUN_ARGUMENT}"
+      WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0"
+    ${EndIf}
+  ${EndIf}
 SectionEnd
 
 Function .onInit

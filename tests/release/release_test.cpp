@@ -152,13 +152,13 @@ std::string RunValue(bool *found)
     return GetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", found);
 }
 
-/* The Program page's Run value for a program at path: its short path and
- * " startup". */
+/* The Program page's Run value for a program at path: its short path in
+ * double quotes and " startup". */
 std::string ProgramPageRunValue(const std::string &path)
 {
     char short_path[MAX_PATH] = "";
     GetShortPathNameA(path.c_str(), short_path, sizeof short_path);
-    return std::string(short_path) + " startup";
+    return "\"" + std::string(short_path) + "\" startup";
 }
 
 /* The shell's folder for all users' Start menu programs (the current
@@ -542,6 +542,39 @@ TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
     ASSERT_TRUE(program.showTab(TAB_ABOUT));
     EXPECT_EQ("Mirabeam V" + version, WindowText(GetDlgItem(program.page(), 0)))
         << "the About page's version is the release's";
+}
+
+/* The start-up entry is a command line that starts the program at logon:
+ * started as the system starts it, it comes up. An older copy's unquoted
+ * entry for the folder with spaces (which made the program read "Release
+ * Test\..." as its argument and end at once) is quoted by the next setup;
+ * another program's entry is left alone. */
+TEST_F(Release, StartUpEntryStartsTheProgramAndTheOlderUnquotedOneIsQuoted)
+{
+    ASSERT_EQ(0, RunSetup("/S"));
+    const std::string older = InstalledFile("mirabeam.exe") + " startup";
+    SetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", older.c_str());
+    ASSERT_EQ(0, RunSetup("/S"));
+    bool found = false;
+    const std::string run = RunValue(&found);
+    EXPECT_EQ(ProgramPageRunValue(InstalledFile("mirabeam.exe")), run);
+
+    DWORD pid = 0;
+    HANDLE started = RunCommand(run, &pid);
+    ASSERT_TRUE(started) << run;
+    EXPECT_TRUE(WaitFor([&] { return FindMainWindow(pid) != 0; }, 30000))
+        << "started by its entry, the program stays and shows its window: " << run;
+    HWND window = FindMainWindow(pid);
+    if (window)
+        PostMessageA(window, WM_COMMAND, CMD_EXIT, 0);
+    if (WaitExit(started, 10000) == -1)
+        TerminateProcess(started, 1);
+    CloseHandle(started);
+
+    const char other[] = "C:\\Other Folder\\mirabeam.exe startup";
+    SetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", other);
+    ASSERT_EQ(0, RunSetup("/S"));
+    EXPECT_EQ(other, RunValue(&found));
 }
 
 TEST_F(Release, ExecutableVersionInfoHasTheVersionOfTheFileNames)
