@@ -198,15 +198,17 @@ int IniFileWritable(void)
     return 1;
 }
 
-static int toldNotWritable;
+static char toldNotWritable[PATH_BUFFER_SIZE];
 
 void TellSettingsNotWritable(const char *path)
 {
-    if (toldNotWritable)
+    if (!path || !path[0])
+        path = "MIRABEAM.INI";
+    if (lstrcmpiA(toldNotWritable, path) == 0)
         return;
-    toldNotWritable = 1;
+    lstrcpynA(toldNotWritable, path, sizeof toldNotWritable);
     ErrorBox("Unable to write the settings file '%s'.\n\nMirabeam keeps the remote software's "
              "own settings there before it changes them, so it leaves them as they are and "
              "this remote may not work.",
-             path && path[0] ? path : "MIRABEAM.INI");
+             path);
 }

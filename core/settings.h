@@ -46,7 +46,7 @@ char *TempFilePath(const char *file_name);
  * (a normal user under Program Files on NT), gives 0. */
 int IniFileWritable(void);
 
-/* Says once per run that the file at path (where the originals of other
+/* Says once per run (and file) that the file at path (where the originals of other
  * programs' settings are kept) cannot be written, so that the settings
  * that could not be put back after a failure are left as they are. */
 void TellSettingsNotWritable(const char *path);

@@ -146,10 +146,11 @@ static int KeepSwitchOriginal(const char *file)
         GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "", record + 2,
                                  ORIGINAL_SIZE, file);
     }
+    /* The flush's result says nothing (it is 0 on success too). */
     if (!IniFileWritable() ||
-        !WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, record, iniPath) ||
-        !WritePrivateProfileStringA(0, 0, 0, iniPath))
+        !WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, record, iniPath))
         return 0;
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
     char kept[ORIGINAL_SIZE + 4];
     GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, "", kept, sizeof kept, iniPath);
     return strcmp(kept, record) == 0;
@@ -253,6 +254,18 @@ int AnimaxSetup(RemoteHandle)
     return 1;
 }
 
+/* 1 when file can be opened for writing (profile writes may land in a
+ * cache whatever the file allows). */
+static int FileWritable(const char *file)
+{
+    HANDLE handle = CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    CloseHandle(handle);
+    return 1;
+}
+
 /* Undoes the switch in file as record says ("" = not kept: the section
  * goes if nothing else is left in it). A switch changed since is kept, and
  * a record that holds the switch itself (an older version kept a copied
@@ -264,6 +277,8 @@ static int PutBackSwitch(const char *file, const char *record)
         return 1;
     if (record[0] == '1' && record[1] == ':' && strcmp(record + 2, ANIMAX_SWITCH_ACTION) == 0)
         record = "";
+    if (!FileWritable(file))
+        return 0;
     int written;
     if (record[0] == '1' && record[1] == ':') {
         written = WritePrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, record + 2,
