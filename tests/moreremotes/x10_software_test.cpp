@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "remote/remote.h"
 #include "remote/remote_table.h"
+#include "remote/lirc_codes.h"
 #include "remote/x10_software.h"
 #include "support/harness.h"
 #include "support/product_window.h"
@@ -560,6 +561,62 @@ TEST_F(X10Software, LargestOriginalsAreKeptAndPutBackWhole)
     }
     EXPECT_FALSE(KeptFileExists(main_));
     EXPECT_TRUE(boxes.texts().empty());
+}
+
+/* The largest case for the settings: 40 X10 originals of the longest kept
+ * length and 256 network buttons of the longest name. The originals are
+ * kept whole in their own file and go back after a crash; the INI file
+ * stays within the 64 KB that Windows 9x's profile functions read, since
+ * there the network remote learns no button past its section's budget
+ * (elsewhere all 256 are learned). */
+TEST_F(X10Software, LargestCaseStaysWithinWhatWindows9xReads)
+{
+    const bool windows9x = PrefixIsWindows9x();
+    std::string before[X10_BUTTON_COUNT];
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        before[i] = std::string(X10_KEPT_VALUE_MAX, (char)('a' + i % 26));
+        SetRaw(kModeKeys[PC], std::to_string(i).c_str(), REG_BINARY, before[i]);
+    }
+    main_.dir().write("MIRABEAM.INI", "[Preferences]\r\nRemoteType=3\r\nPort=1\r\n");
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    LoadLircSettings();
+    /* Where the budget is reached, unassigned buttons are forgotten to make
+     * room, as in a full table. */
+    for (int i = 0; i < LIRC_SLOT_COUNT; ++i) {
+        char button[LIRC_KEY_TEXT_SIZE];
+        snprintf(button, sizeof button, "KEY_%03d %s", i, std::string(LIRC_LINE_MAX - 8, 'r').c_str());
+        ASSERT_EQ(LIRC_LINE_MAX, (int)strlen(button));
+        LircKeyCode(button);
+    }
+    int learned = 0;
+    for (int i = 0; i < LIRC_SLOT_COUNT; ++i)
+        learned += LircSlotText(i)[0] != 0;
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    const std::string kept = main_.dir().read("MIRABEAM.X10");
+    const std::string ini = main_.iniText();
+    printf("network buttons learned: %d; INI file %u bytes; X10 originals %u bytes\n", learned,
+           (unsigned)ini.size(), (unsigned)kept.size());
+    if (windows9x) {
+        EXPECT_LT(learned, LIRC_SLOT_COUNT);
+        EXPECT_GT(learned, 0);
+        EXPECT_LE(ini.size(), 65536u) << "within what Windows 9x reads";
+    } else {
+        EXPECT_EQ(LIRC_SLOT_COUNT, learned);
+    }
+    EXPECT_EQ(std::string::npos, ini.find(X10_ORIGINALS_SECTION));
+
+    /* The run ends without its restore: the next start puts back all 40. */
+    Close();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], std::to_string(i).c_str(), Ours(i).c_str());
+    main_.dir().write("MIRABEAM.X10", kept);
+    X10PutBackLeftovers();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        EXPECT_TRUE(before[i] == RawValue(kModeKeys[PC], std::to_string(i).c_str(), 0)) << i;
+    EXPECT_TRUE(boxes.texts().empty());
+    main_.dir().write("MIRABEAM.INI", "");
+    LoadLircSettings();
 }
 
 }  // namespace
