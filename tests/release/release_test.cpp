@@ -474,6 +474,44 @@ TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
         << "the uninstaller closed its window";
 }
 
+/* Originals of the X10 software that "mirabeam.exe uninstall" cannot put
+ * back (the mode's key is gone) stay kept: the uninstaller says why, keeps
+ * MIRABEAM.INI and the originals' file without asking, and removes the
+ * rest. */
+TEST_F(Release, UninstallKeepsOriginalsThatCouldNotGoBackAndSaysWhy)
+{
+    ASSERT_EQ(0, RunSetup("/S"));
+    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), kCustomIni));
+    const std::string kept = "[X10 Originals]\r\nMode=DVD\r\n0=1:4100\r\n";
+    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.X10"), kept));
+
+    HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"");
+    ASSERT_TRUE(uninstaller);
+    CloseHandle(uninstaller);
+    HWND confirm = 0;
+    ASSERT_TRUE(WaitFor([&] { return (confirm = FindUninstallerWindow(IDOK)) != 0; }, 30000));
+    Press(confirm, IDOK);
+    HWND box = 0;
+    std::string text;
+    EXPECT_TRUE(WaitFor([&] {
+        box = FindUninstallerWindow(IDOK);
+        text = box ? MessageBoxText(box) : "";
+        return text.find("could not put back") != std::string::npos;
+    }, 30000)) << "the uninstaller says why it keeps the files: " << text;
+    EXPECT_NE(std::string::npos, text.find(kInstallDir)) << text;
+    bool asked = false;
+    if (box)
+        Press(box, IDOK);
+    ASSERT_TRUE(WaitFor([&] {
+        asked = asked || FindUninstallerWindow(IDNO) != 0;
+        return !KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey);
+    }, 60000));
+    EXPECT_FALSE(asked) << "no question whether to keep the settings: they are kept";
+    EXPECT_EQ((std::vector<std::string>{"MIRABEAM.INI", "MIRABEAM.X10"}), FolderNames(kInstallDir));
+    EXPECT_EQ(kept, ReadFile(InstalledFile("MIRABEAM.X10")));
+    EXPECT_NE(std::string::npos, ReadFile(InstalledFile("MIRABEAM.INI")).find("Marker=kept"));
+}
+
 TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
 {
     ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
