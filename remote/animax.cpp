@@ -143,8 +143,10 @@ static int KeepSwitchOriginal(const char *file)
         lstrcpyA(record, "0");
     } else {
         lstrcpyA(record, "1:");
-        GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "", record + 2,
-                                 ORIGINAL_SIZE, file);
+        DWORD length = GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "",
+                                                record + 2, ORIGINAL_SIZE, file);
+        if (length + 1 >= ORIGINAL_SIZE)
+            return 0;  /* too long to keep whole */
     }
     /* The flush's result says nothing (it is 0 on success too). */
     if (!IniFileWritable() ||
