@@ -15,7 +15,7 @@
  * exactly as it was read (type and bytes, whatever the length), or marked
  * absent so that it is removed again. savedMode is the mode they came from,
  * -1 while nothing waits to be put back. */
-enum { VALUE_UNTOUCHED = 0, VALUE_ABSENT = 1, VALUE_SAVED = 2 };
+enum { VALUE_UNTOUCHED = 0, VALUE_ABSENT = 1, VALUE_SAVED = 2, VALUE_OURS = 3 };
 
 struct SavedValue {
     int state;
@@ -268,7 +268,7 @@ static int KeepOriginals(const char *mode_name)
     int ok = AppendKeptRecord(text, KEPT_FILE_SIZE, &used, X10_ORIGINALS_SECTION, 0) &&
              AppendKeptRecord(text, KEPT_FILE_SIZE, &used, X10_ORIGINALS_MODE, mode_name);
     for (int i = 0; ok && i < X10_BUTTON_COUNT; ++i) {
-        if (savedValues[i].state == VALUE_UNTOUCHED)
+        if (savedValues[i].state == VALUE_UNTOUCHED || savedValues[i].state == VALUE_OURS)
             continue;
         char name[8];
         snprintf(name, sizeof name, "%d", i);
@@ -278,6 +278,20 @@ static int KeepOriginals(const char *mode_name)
     ok = ok && WriteKeptFile(text, used);
     HeapFree(GetProcessHeap(), 0, text);
     return ok;
+}
+
+static int IsOurButtonValue(const char *text, int button);
+
+/* 1 when a saved value is a text value of ours for button. */
+static int IsOurSavedValue(const SavedValue *value, int button)
+{
+    char text[64];
+    if ((value->type != REG_SZ && value->type != REG_EXPAND_SZ) || value->size == 0 ||
+        value->size >= sizeof text)
+        return 0;
+    memcpy(text, value->data, value->size);
+    text[value->size] = 0;
+    return IsOurButtonValue(text, button);
 }
 
 /* Set-up replaces every button value that could be kept (a value that
@@ -297,9 +311,17 @@ static int WriteButtons(HKEY mode_key, const char *mode_name, int restore)
     }
     for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
         snprintf(name, sizeof name, "%d", i);
-        if (SaveValue(mode_key, name, &savedValues[i]) &&
-            savedValues[i].state == VALUE_SAVED && savedValues[i].size > X10_KEPT_VALUE_MAX)
-            ForgetValue(&savedValues[i]);
+        SavedValue *value = &savedValues[i];
+        if (!SaveValue(mode_key, name, value) || value->state != VALUE_SAVED)
+            continue;
+        if (value->size > X10_KEPT_VALUE_MAX) {
+            ForgetValue(value);
+        } else if (IsOurSavedValue(value, i)) {
+            /* Ours already (its original lost elsewhere): no original to
+             * keep or to put back; it gets this run's number. */
+            ForgetValue(value);
+            value->state = VALUE_OURS;
+        }
     }
     if (!KeepOriginals(mode_name)) {
         for (int i = 0; i < X10_BUTTON_COUNT; ++i)

@@ -404,6 +404,24 @@ TEST_F(X10Software, OriginalsAreKeptInTheirOwnFileUntilTheyAreBack)
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+/* A button that holds a value of ours already (its original was lost
+ * elsewhere) has no original: none is kept, it gets this run's number, and
+ * the restore leaves it rather than writing an old number of ours back. */
+TEST_F(X10Software, ItsOwnButtonValueIsNoOriginal)
+{
+    const char stale[] = "MESSAGE\"[beef:00000005:00000000]\"";
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "5", stale);
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    EXPECT_EQ(Ours(5), Value(kModeKeys[PC], 5));
+    EXPECT_EQ("(none)", KeptValue(main_, "5"));
+    EXPECT_EQ("1:" + Hex(Original("PC", 6) + '\0'), KeptValue(main_, "6"));
+    Close();
+    EXPECT_EQ(Ours(5), Value(kModeKeys[PC], 5));
+    EXPECT_EQ(Original("PC", 6), Value(kModeKeys[PC], 6));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
 /* Where the originals cannot be kept (here the kept file's name is taken
  * by a folder), no value is replaced: the user is told once, the set-up
  * fails, and nothing of the X10 software's changes. */
