@@ -26,6 +26,10 @@
  * no delay. */
 static const int startupDelaySeconds[] = {0, 5, 10, 15, 20, 30, 60};
 
+/* Exit code of "uninstall" while originals of other programs' settings
+ * are still kept; the setup script's uninstaller knows it. */
+enum { UNINSTALL_ORIGINALS_KEPT = 2 };
+
 enum { SPLASH_QUIT = 2, SPLASH_START = 4, SPLASH_WIDTH = 386, SPLASH_HEIGHT = 200 };
 
 static int splashOutcome;
@@ -119,12 +123,14 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
     startupFlag = strcmp(argument, "startup") == 0;
 
     /* "uninstall": put back what the program changed in other makers'
-     * settings and end, showing nothing and leaving a running copy alone. */
+     * settings and end, showing nothing and leaving a running copy alone.
+     * Exit code UNINSTALL_ORIGINALS_KEPT when originals that could not be
+     * put back are still kept (the uninstaller then keeps their files). */
     if (strcmp(argument, "uninstall") == 0) {
         UseProgramFolder();
         X10PutBackLeftovers();
         AnimaxCleanUp();
-        return 0;
+        return X10LeftoversRemain() || AnimaxOriginalsRemain() ? UNINSTALL_ORIGINALS_KEPT : 0;
     }
 
     HWND running = FindWindowA(MAIN_WINDOW_CLASS, 0);

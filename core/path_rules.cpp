@@ -46,6 +46,47 @@ const char *CommandLineArgument(const char *command_line)
     return p;
 }
 
+int BuildRunValue(const char *program, const char *argument, char *out, size_t size)
+{
+    size_t path = strlen(program), tail = strlen(argument);
+    if (size == 0)
+        return 0;
+    out[0] = 0;
+    if (path == 0 || strchr(program, '"') || path + tail + 4 > size)
+        return 0;
+    out[0] = '"';
+    memcpy(out + 1, program, path);
+    out[path + 1] = '"';
+    out[path + 2] = ' ';
+    memcpy(out + path + 3, argument, tail + 1);
+    return 1;
+}
+
+int RunValueProgram(const char *value, const char *argument, char *program, size_t size)
+{
+    size_t length = strlen(value), tail = strlen(argument);
+    if (size == 0)
+        return 0;
+    program[0] = 0;
+    if (length < tail + 2 || strcmp(value + length - tail, argument) != 0 ||
+        value[length - tail - 1] != ' ')
+        return 0;
+    const char *start = value;
+    size_t path = length - tail - 1;
+    if (value[0] == '"') {
+        /* "<path>" <argument>: exactly one quoted path before the space. */
+        if (path < 3 || value[path - 1] != '"')
+            return 0;
+        start = value + 1;
+        path -= 2;
+    }
+    if (path == 0 || path >= size || memchr(start, '"', path))
+        return 0;
+    memcpy(program, start, path);
+    program[path] = 0;
+    return 1;
+}
+
 unsigned int ArgumentNumber(const char *argument)
 {
     unsigned int number = 0;

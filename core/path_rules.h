@@ -22,6 +22,17 @@ int FolderLength(const char *path);
  * and the spaces that follow it. */
 const char *CommandLineArgument(const char *command_line);
 
+/* The Run value that starts program at logon: the path in double quotes
+ * (it may hold spaces where the system keeps no short names), then
+ * argument with a space before it. 0, and an empty out, when it does not
+ * fit in size bytes. */
+int BuildRunValue(const char *program, const char *argument, char *out, size_t size);
+
+/* The program of a Run value that runs it with argument: the quoted form
+ * that BuildRunValue writes, or the older unquoted one ("<path> <argument>").
+ * The path goes to program (size bytes); 0 for any other value. */
+int RunValueProgram(const char *value, const char *argument, char *program, size_t size);
+
 /* The number of a second start's argument: n = n * 10 + (ch - '0') for every
  * character, in wrapping 32-bit unsigned arithmetic. */
 unsigned int ArgumentNumber(const char *argument);

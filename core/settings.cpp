@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/app.h"
 #include "core/file_access.h"
 #include "core/path_rules.h"
 #include "core/settings.h"
@@ -165,4 +166,31 @@ int ExtractResource(const char *resource_name, const char *path)
     BOOL ok = WriteFile(file, bytes, size, &written, 0) && written == size;
     CloseHandle(file);
     return ok ? 1 : 0;
+}
+
+int IniFileWritable(void)
+{
+    if (!iniPath[0])
+        return 0;
+    HANDLE file = CreateFileA(iniPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    CloseHandle(file);
+    return 1;
+}
+
+static char toldNotWritable[PATH_BUFFER_SIZE];
+
+void TellSettingsNotWritable(const char *path)
+{
+    if (!path || !path[0])
+        path = "MIRABEAM.INI";
+    if (lstrcmpiA(toldNotWritable, path) == 0)
+        return;
+    lstrcpynA(toldNotWritable, path, sizeof toldNotWritable);
+    ErrorBox("Unable to write the settings file '%s'.\n\nMirabeam keeps the remote software's "
+             "own settings there before it changes them, so it leaves them as they are and "
+             "this remote may not work.",
+             path);
 }

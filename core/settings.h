@@ -44,6 +44,16 @@ char *GetMachinePath(const char *key_path, const char *value_name, const char *f
 /* Temporary folder + file name in a shared 260-byte buffer, or null. */
 char *TempFilePath(const char *file_name);
 
+/* 1 when the INI file can be written: opened for writing (and made when
+ * it is missing). A read-only file, or a folder the user may not write
+ * (a normal user under Program Files on NT), gives 0. */
+int IniFileWritable(void);
+
+/* Says once per run (and file) that the file at path (where the originals of other
+ * programs' settings are kept) cannot be written, so that the settings
+ * that could not be put back after a failure are left as they are. */
+void TellSettingsNotWritable(const char *path);
+
 /* Writes the RCDATA resource to path; accepts an identical locked copy. */
 int ExtractResource(const char *resource_name, const char *path);
 

@@ -111,28 +111,60 @@ static int HasSwitchAction(const char *file)
     return ListHolds(names, ANIMAX_ACTION_KEY);
 }
 
-/* Keeps what file's AUX2 action is before it is first changed; a file
- * already kept keeps its first record. */
-static void KeepSwitchOriginal(const char *file)
+/* 1 when file's AUX2 action is the switch that the set-up writes. */
+static int HoldsOurSwitch(const char *file)
+{
+    char action[ANIMAX_TEXT_SIZE];
+    GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "", action, sizeof action,
+                             file);
+    return strcmp(action, ANIMAX_SWITCH_ACTION) == 0;
+}
+
+/* 1 when the clean-up without a record gives file back exactly once the
+ * switch is added: it has no AUX2 action, and no AUX2 section or one with
+ * other keys (the record-less clean-up removes the action, and a section
+ * left empty). */
+static int SwitchGoesBackWithoutRecord(const char *file)
+{
+    return !HasSwitchSection(file) || (!HasSwitchAction(file) && SwitchSectionHasKeys(file));
+}
+
+/* Keeps what file's AUX2 action is before the switch replaces it. 1 when
+ * the record is in the INI file (written now, or one of an earlier set-up
+ * while the file still holds the switch). */
+static int KeepSwitchOriginal(const char *file)
 {
     char record[ORIGINAL_SIZE + 4];
-    GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, "", record, sizeof record, iniPath);
-    if (record[0] || !iniPath[0])
-        return;
+    if (!iniPath[0])
+        return 0;
     if (!HasSwitchSection(file)) {
         lstrcpyA(record, "-");
     } else if (!HasSwitchAction(file)) {
         lstrcpyA(record, "0");
     } else {
         lstrcpyA(record, "1:");
-        GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "", record + 2,
-                                 ORIGINAL_SIZE, file);
+        DWORD length = GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "",
+                                                record + 2, ORIGINAL_SIZE, file);
+        if (length + 1 >= ORIGINAL_SIZE)
+            return 0;  /* too long to keep whole */
     }
-    WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, record, iniPath);
+    /* The flush's result says nothing (it is 0 on success too). */
+    if (!IniFileWritable() ||
+        !WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, record, iniPath))
+        return 0;
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    char kept[ORIGINAL_SIZE + 4];
+    GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, "", kept, sizeof kept, iniPath);
+    return strcmp(kept, record) == 0;
 }
 
 /* Makes the AUX2 key of every settings file beside the startup one switch to
- * mirabeam.AIR. */
+ * mirabeam.AIR. A file that holds the switch already (copied from one that
+ * was set up) is left as it is, with no record: its switch is no original.
+ * A file is changed only once its original is kept in the INI file, or
+ * where the clean-up without a record gives it back exactly; any other is
+ * left alone, and the user is told once that the INI file cannot be
+ * written. */
 static void SetSwitchEverywhere(const char *startup)
 {
     char pattern[PATH_BUFFER_SIZE];
@@ -142,6 +174,7 @@ static void SetSwitchEverywhere(const char *startup)
     HANDLE search = FindFirstFileA(pattern, &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
+    int refused = 0;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
@@ -149,13 +182,19 @@ static void SetSwitchEverywhere(const char *startup)
         if (AnimaxPath(startup, found.cFileName, file, sizeof file) < 0)
             continue;
         if (!IsOwnSettingsFile(found.cFileName)) {
-            KeepSwitchOriginal(file);
-            WritePrivateProfileStringA(0, 0, 0, iniPath);
+            if (HoldsOurSwitch(file))
+                continue;
+            if (!KeepSwitchOriginal(file) && !SwitchGoesBackWithoutRecord(file)) {
+                refused = 1;
+                continue;
+            }
         }
         WriteValue(file, ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, ANIMAX_SWITCH_ACTION);
         WritePrivateProfileStringA(0, 0, 0, file);
     } while (FindNextFileA(search, &found));
     FindClose(search);
+    if (refused)
+        TellSettingsNotWritable(iniPath);
 }
 
 static void StartAnimaxSoftware(const char *directory)
@@ -217,29 +256,42 @@ int AnimaxSetup(RemoteHandle)
     return 1;
 }
 
-/* 1 when file's AUX2 action is the switch that the set-up writes. */
-static int HoldsOurSwitch(const char *file)
+/* 1 when file can be opened for writing (profile writes may land in a
+ * cache whatever the file allows). */
+static int FileWritable(const char *file)
 {
-    char action[ANIMAX_TEXT_SIZE];
-    GetPrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, "", action, sizeof action,
-                             file);
-    return strcmp(action, ANIMAX_SWITCH_ACTION) == 0;
+    HANDLE handle = CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    CloseHandle(handle);
+    return 1;
 }
 
 /* Undoes the switch in file as record says ("" = not kept: the section
- * goes if nothing else is left in it). A switch changed since is kept. */
-static void PutBackSwitch(const char *file, const char *record)
+ * goes if nothing else is left in it). A switch changed since is kept, and
+ * a record that holds the switch itself (an older version kept a copied
+ * file's switch) counts as none. 1 when file no longer holds the switch
+ * (or is gone), 0 when it could not be written. */
+static int PutBackSwitch(const char *file, const char *record)
 {
     if (GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES || !HoldsOurSwitch(file))
-        return;
+        return 1;
+    if (record[0] == '1' && record[1] == ':' && strcmp(record + 2, ANIMAX_SWITCH_ACTION) == 0)
+        record = "";
+    if (!FileWritable(file))
+        return 0;
+    int written;
     if (record[0] == '1' && record[1] == ':') {
-        WriteValue(file, ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, record + 2);
+        written = WritePrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, record + 2,
+                                             file) != 0;
     } else {
-        WriteValue(file, ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, 0);
-        if (record[0] != '0' && !SwitchSectionHasKeys(file))
+        written = WritePrivateProfileStringA(ANIMAX_SWITCH_SECTION, ANIMAX_ACTION_KEY, 0, file) != 0;
+        if (written && record[0] != '0' && !SwitchSectionHasKeys(file))
             WritePrivateProfileStringA(ANIMAX_SWITCH_SECTION, 0, 0, file);
     }
     WritePrivateProfileStringA(0, 0, 0, file);
+    return written && !HoldsOurSwitch(file);
 }
 
 static void DeleteOwnSettingsBeside(const char *file)
@@ -253,9 +305,10 @@ static void DeleteOwnSettingsBeside(const char *file)
  * files reuses the names buffer. */
 static char keptFiles[NAMES_SIZE];
 
-void AnimaxCleanUp(void)
+int AnimaxCleanUp(void)
 {
     char record[ORIGINAL_SIZE + 4];
+    int kept = 0;
     if (iniPath[0]) {
         DWORD length = GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, "", keptFiles,
                                                 sizeof keptFiles, iniPath);
@@ -264,7 +317,10 @@ void AnimaxCleanUp(void)
         for (const char *file = keptFiles; *file; file += lstrlenA(file) + 1) {
             GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, "", record, sizeof record,
                                      iniPath);
-            PutBackSwitch(file, record);
+            if (PutBackSwitch(file, record))
+                WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, 0, iniPath);
+            else
+                ++kept;
             DeleteOwnSettingsBeside(file);
         }
     } else {
@@ -272,7 +328,8 @@ void AnimaxCleanUp(void)
     }
 
     /* Settings files of the Animax folder that no record names (set up
-     * before the records were kept) lose the switch. */
+     * before the records were kept, copied from one that was set up, or set
+     * up where no record could be written) lose the switch. */
     char directory[ANIMAX_TEXT_SIZE], startup[ANIMAX_TEXT_SIZE];
     if (FindAnimaxFiles(directory, startup)) {
         char pattern[PATH_BUFFER_SIZE];
@@ -295,7 +352,16 @@ void AnimaxCleanUp(void)
         DeleteOwnSettingsBeside(startup);
     }
     if (iniPath[0]) {
-        WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, 0, iniPath);
+        if (!kept)
+            WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, 0, iniPath);
         WritePrivateProfileStringA(0, 0, 0, iniPath);
     }
+    return kept;
+}
+
+int AnimaxOriginalsRemain(void)
+{
+    char any[4];
+    return iniPath[0] &&
+           GetPrivateProfileSectionA(ANIMAX_ORIGINALS_SECTION, any, sizeof any, iniPath) != 0;
 }

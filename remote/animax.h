@@ -29,7 +29,11 @@ int AnimaxSetup(RemoteHandle port_index);
 
 /* Undoes what the set-ups changed: every settings file's AUX2 action goes
  * back to what it was before the first set-up (one that was changed since
- * is kept), and "mirabeam.AIR" is deleted. */
-void AnimaxCleanUp(void);
+ * is kept), and "mirabeam.AIR" is deleted. Records of files that could
+ * not be written stay kept; returns how many. */
+int AnimaxCleanUp(void);
+
+/* 1 while the INI file keeps originals of AUX2 actions not put back yet. */
+int AnimaxOriginalsRemain(void);
 
 #endif

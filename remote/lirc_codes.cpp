@@ -104,10 +104,20 @@ static int FindSlot(const char *key)
     return -1;
 }
 
+/* Room for key in the INI section: on Windows 9x the section stays within
+ * LIRC_SECTION_BUDGET_9X, so that the file stays within what its profile
+ * functions read. */
+static int RoomInSection(const char *key)
+{
+    if (!(GetVersion() & 0x80000000u))
+        return 1;
+    return LircSectionBytes(slots, LIRC_SLOT_COUNT, key) <= LIRC_SECTION_BUDGET_9X;
+}
+
 static int LearnLocked(const char *key)
 {
     for (int pass = 0; pass < 2; ++pass) {
-        for (int slot = 0; slot < LIRC_SLOT_COUNT; ++slot) {
+        for (int slot = 0; RoomInSection(key) && slot < LIRC_SLOT_COUNT; ++slot) {
             if (slots[slot][0] != 0)
                 continue;
             FillSlot(slot, key);

@@ -284,3 +284,21 @@ void LircShownName(const char (*slots)[LIRC_KEY_TEXT_SIZE], int slot_count, int 
     }
     out[length] = 0;
 }
+
+static unsigned SlotLineBytes(int slot, size_t text_length)
+{
+    unsigned digits = slot >= 100 ? 3 : slot >= 10 ? 2 : 1;
+    return (unsigned)(4 + digits + 1 + text_length + 2);
+}
+
+unsigned LircSectionBytes(const char (*slots)[LIRC_KEY_TEXT_SIZE], int slot_count,
+                          const char *adding)
+{
+    unsigned total = 0;
+    for (int slot = 0; slot < slot_count; ++slot)
+        if (slots[slot][0])
+            total += SlotLineBytes(slot, strnlen(slots[slot], LIRC_KEY_TEXT_SIZE));
+    if (adding)
+        total += SlotLineBytes(100, strnlen(adding, LIRC_KEY_TEXT_SIZE));
+    return total;
+}

@@ -78,4 +78,14 @@ int LircDottedAddress(const char *host, unsigned char address[4]);
 void LircShownName(const char (*slots)[LIRC_KEY_TEXT_SIZE], int slot_count, int code, char *out,
                    int out_size);
 
+/* Bytes that the learned-key table takes in its INI section: a line
+ * "KEY_<slot>=<text>" with CR LF per slot in use, plus one more line for
+ * adding (null: none) at a slot of three digits. Windows 9x's profile
+ * functions read a section of at most 32 KB and a file of at most 64 KB;
+ * there the table learns no button that would take it past
+ * LIRC_SECTION_BUDGET_9X, which leaves the rest of the file its room. */
+enum { LIRC_SECTION_BUDGET_9X = 16384 };
+unsigned LircSectionBytes(const char (*slots)[LIRC_KEY_TEXT_SIZE], int slot_count,
+                          const char *adding);
+
 #endif

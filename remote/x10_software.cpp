@@ -9,13 +9,14 @@
 #include "core/contract.h"
 #include "core/path_rules.h"
 #include "core/settings.h"
+#include "remote/kept_records.h"
 #include "remote/x10_kept_text.h"
 
 /* The X10 software's own button values while ours replace them, each kept
  * exactly as it was read (type and bytes, whatever the length), or marked
  * absent so that it is removed again. savedMode is the mode they came from,
  * -1 while nothing waits to be put back. */
-enum { VALUE_UNTOUCHED = 0, VALUE_ABSENT = 1, VALUE_SAVED = 2 };
+enum { VALUE_UNTOUCHED = 0, VALUE_ABSENT = 1, VALUE_SAVED = 2, VALUE_OURS = 3 };
 
 struct SavedValue {
     int state;
@@ -132,41 +133,162 @@ static const char *ModeName(int mode)
     return row->ports[mode];
 }
 
-/* The originals are also kept in the INI file, so that a start after a
- * crash can put them back: "Mode" names the mode, and each replaced button
- * i has a key "i": "-" for a value that was absent, else its type, a colon
- * and its bytes in hexadecimal. A key that exists marks its value as
- * changed. The keys are written before the first value changes. */
-static char keptText[2 * X10_KEPT_VALUE_MAX + 16];
+/* The originals are also kept on disk, so that a start after a crash can
+ * put them back: in a file of their own beside the INI file (MIRABEAM.X10,
+ * read and written whole: 40 values of up to 16 KB as hexadecimal pass
+ * what Windows 9x's profile functions take). "Mode" names the mode, and
+ * each replaced button i has a record "i": "-" for a value that was
+ * absent, else its type, a colon and its bytes in hexadecimal. A record
+ * marks its value as changed. The file is written, and flushed, before
+ * the first value changes; a value is never replaced without its record.
+ * Older versions kept the same records in the INI file's section
+ * X10_ORIGINALS_SECTION, which is still read and put back. */
+enum { KEPT_RECORD_SIZE = 2 * X10_KEPT_VALUE_MAX + 16,
+       KEPT_FILE_SIZE = 64 + X10_BUTTON_COUNT * (KEPT_RECORD_SIZE + 8),
+       KEPT_FILE_READ_MAX = 2 * KEPT_FILE_SIZE };
+static char keptText[KEPT_RECORD_SIZE];
 
 static void FlushIni(void)
 {
     WritePrivateProfileStringA(0, 0, 0, iniPath);
 }
 
-static int KeepOriginal(const char *name, const SavedValue *value)
+/* The kept file's path: iniPath with its last three characters "X10". */
+static int KeptFilePath(char *out, size_t size)
+{
+    size_t length = strlen(iniPath);
+    if (length < 3 || length >= size)
+        return 0;
+    memcpy(out, iniPath, length - 3);
+    memcpy(out + length - 3, X10_ORIGINALS_EXTENSION, 4);
+    return 1;
+}
+
+static int KeptFileExists(void)
+{
+    char path[PATH_BUFFER_SIZE];
+    if (!KeptFilePath(path, sizeof path))
+        return 0;
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+/* Writes the file whole and flushes it; a file not written whole is gone. */
+static int WriteKeptFile(const char *text, size_t length)
+{
+    char path[PATH_BUFFER_SIZE];
+    if (!KeptFilePath(path, sizeof path))
+        return 0;
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD written = 0;
+    int ok = WriteFile(file, text, (DWORD)length, &written, 0) && written == length;
+    ok = FlushFileBuffers(file) && ok;
+    ok = CloseHandle(file) && ok;
+    if (!ok)
+        DeleteFileA(path);
+    return ok;
+}
+
+/* The file's bytes on the heap (freed by the caller), or null. */
+static char *ReadKeptFile(DWORD *length)
+{
+    char path[PATH_BUFFER_SIZE];
+    if (!KeptFileExists() || !KeptFilePath(path, sizeof path))
+        return 0;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, 0);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD size = GetFileSize(file, 0);
+    char *text = 0;
+    if (size != INVALID_FILE_SIZE && size <= KEPT_FILE_READ_MAX)
+        text = (char *)HeapAlloc(GetProcessHeap(), 0, size ? size : 1);
+    DWORD got = 0;
+    if (text && !(ReadFile(file, text, size, &got, 0) && got == size)) {
+        HeapFree(GetProcessHeap(), 0, text);
+        text = 0;
+    }
+    CloseHandle(file);
+    *length = got;
+    return text;
+}
+
+/* The record of value as kept text, in keptText; 0 when it is too long. */
+static int FormatOriginal(const SavedValue *value)
 {
     if (value->state == VALUE_ABSENT) {
         lstrcpyA(keptText, "-");
-    } else {
-        if (value->size > X10_KEPT_VALUE_MAX ||
-            !X10KeptText(value->type, value->data, value->size, keptText, sizeof keptText))
-            return 0;
+        return 1;
     }
-    return WritePrivateProfileStringA(X10_ORIGINALS_SECTION, name, keptText, iniPath) != 0;
+    return value->size <= X10_KEPT_VALUE_MAX &&
+           X10KeptText(value->type, value->data, value->size, keptText, sizeof keptText);
 }
 
-static void ForgetKeptOriginals(void)
+static void ForgetKeptFile(void)
+{
+    char path[PATH_BUFFER_SIZE];
+    if (KeptFilePath(path, sizeof path))
+        DeleteFileA(path);
+}
+
+static int LegacyRecordsExist(void)
+{
+    char any[4];
+    return iniPath[0] &&
+           GetPrivateProfileSectionA(X10_ORIGINALS_SECTION, any, sizeof any, iniPath) != 0;
+}
+
+static void ForgetLegacyRecords(void)
 {
     WritePrivateProfileStringA(X10_ORIGINALS_SECTION, 0, 0, iniPath);
     FlushIni();
 }
 
+/* Keeps the originals of every value that set-up saved: all records in
+ * the file at once. 0, with nothing kept, when the file cannot be written. */
+static int KeepOriginals(const char *mode_name)
+{
+    char *text = (char *)HeapAlloc(GetProcessHeap(), 0, KEPT_FILE_SIZE);
+    if (!text)
+        return 0;
+    size_t used = 0;
+    text[0] = 0;
+    int ok = AppendKeptRecord(text, KEPT_FILE_SIZE, &used, X10_ORIGINALS_SECTION, 0) &&
+             AppendKeptRecord(text, KEPT_FILE_SIZE, &used, X10_ORIGINALS_MODE, mode_name);
+    for (int i = 0; ok && i < X10_BUTTON_COUNT; ++i) {
+        if (savedValues[i].state == VALUE_UNTOUCHED || savedValues[i].state == VALUE_OURS)
+            continue;
+        char name[8];
+        snprintf(name, sizeof name, "%d", i);
+        ok = FormatOriginal(&savedValues[i]) &&
+             AppendKeptRecord(text, KEPT_FILE_SIZE, &used, name, keptText);
+    }
+    ok = ok && WriteKeptFile(text, used);
+    HeapFree(GetProcessHeap(), 0, text);
+    return ok;
+}
+
+static int IsOurButtonValue(const char *text, int button);
+
+/* 1 when a saved value is a text value of ours for button. */
+static int IsOurSavedValue(const SavedValue *value, int button)
+{
+    char text[64];
+    if ((value->type != REG_SZ && value->type != REG_EXPAND_SZ) || value->size == 0 ||
+        value->size >= sizeof text)
+        return 0;
+    memcpy(text, value->data, value->size);
+    text[value->size] = 0;
+    return IsOurButtonValue(text, button);
+}
+
 /* Set-up replaces every button value that could be kept (a value that
- * exists but cannot be read, or is too long for the INI file, is left
- * alone, so it is never lost); restore puts back, per value, what was
- * there. */
-static void WriteButtons(HKEY mode_key, const char *mode_name, int restore)
+ * exists but cannot be read, or is too long to keep, is left alone, so it
+ * is never lost); restore puts back, per value, what was there. 0 when
+ * set-up could not keep the originals: then nothing is replaced. */
+static int WriteButtons(HKEY mode_key, const char *mode_name, int restore)
 {
     char name[8];
     if (restore) {
@@ -174,18 +296,30 @@ static void WriteButtons(HKEY mode_key, const char *mode_name, int restore)
             snprintf(name, sizeof name, "%d", i);
             RestoreValue(mode_key, name, &savedValues[i]);
         }
-        ForgetKeptOriginals();
-        return;
+        ForgetKeptFile();
+        return 1;
     }
-    WritePrivateProfileStringA(X10_ORIGINALS_SECTION, 0, 0, iniPath);
-    WritePrivateProfileStringA(X10_ORIGINALS_SECTION, X10_ORIGINALS_MODE, mode_name, iniPath);
     for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
         snprintf(name, sizeof name, "%d", i);
-        if (SaveValue(mode_key, name, &savedValues[i]) &&
-            !KeepOriginal(name, &savedValues[i]) && savedValues[i].size > X10_KEPT_VALUE_MAX)
-            ForgetValue(&savedValues[i]);
+        SavedValue *value = &savedValues[i];
+        if (!SaveValue(mode_key, name, value) || value->state != VALUE_SAVED)
+            continue;
+        if (value->size > X10_KEPT_VALUE_MAX) {
+            ForgetValue(value);
+        } else if (IsOurSavedValue(value, i)) {
+            /* Ours already (its original lost elsewhere): no original to
+             * keep or to put back; it gets this run's number. */
+            ForgetValue(value);
+            value->state = VALUE_OURS;
+        }
     }
-    FlushIni();
+    if (!KeepOriginals(mode_name)) {
+        for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+            ForgetValue(&savedValues[i]);
+        char path[PATH_BUFFER_SIZE];
+        TellSettingsNotWritable(KeptFilePath(path, sizeof path) ? path : 0);
+        return 0;
+    }
     unsigned message = X10MessageNumber();
     for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
         if (savedValues[i].state == VALUE_UNTOUCHED)
@@ -195,6 +329,7 @@ static void WriteButtons(HKEY mode_key, const char *mode_name, int restore)
         X10ButtonValue(message, i, value, sizeof value);
         SetText(mode_key, name, value);
     }
+    return 1;
 }
 
 /* 1 when text is the button value of ours for button, whatever message
@@ -264,10 +399,9 @@ static int SetUpOrRestore(int mode, int restore)
         RegCloseKey(x10_key);
         return 0;
     }
-    WriteButtons(mode_key, mode_name, restore);
+    int result = WriteButtons(mode_key, mode_name, restore);
     RegCloseKey(mode_key);
-    int result = 1;
-    if (!restore) {
+    if (!restore && result) {
         savedMode = mode;
         if (!FindWindowA(X10_TRAY_CLASS, 0) &&
             QuestionBox("The X10 software must be loaded for the remote support.\n\n"
@@ -281,11 +415,14 @@ static int SetUpOrRestore(int mode, int restore)
 int X10Setup(RemoteHandle mode_index)
 {
     /* Values still waiting to go back are put back first, so that the X10
-     * software's own texts are never taken for ours. */
+     * software's own texts are never taken for ours. Originals that could
+     * not be put back stay kept, and nothing is replaced over them. */
     if (savedMode >= 0)
         X10Restore(mode_index);
     else
         X10PutBackLeftovers();
+    if (savedMode >= 0 || X10LeftoversRemain())
+        return 0;
     return SetUpOrRestore(RemotePortIndex(mode_index), 0);
 }
 
@@ -297,38 +434,69 @@ void X10Restore(RemoteHandle)
         savedMode = -1;
 }
 
-void X10PutBackLeftovers(void)
+/* Where the kept records are read from: the kept file's text, or (text
+ * null) the older versions' INI section. */
+struct KeptSource {
+    const char *text;
+    DWORD length;
+};
+
+static int KeptLookup(const KeptSource *source, const char *key, char *out, size_t size)
 {
-    if (savedMode >= 0 || !iniPath[0])
-        return;
+    if (source->text)
+        return KeptRecordValue(source->text, source->length, key, out, size);
+    GetPrivateProfileStringA(X10_ORIGINALS_SECTION, key, "", out, (DWORD)size, iniPath);
+    return out[0] != 0;
+}
+
+/* Puts back what source keeps. 1 when its records are done with (put back,
+ * or naming no mode of ours), 0 while the mode cannot be opened. */
+static int PutBackFrom(const KeptSource *source)
+{
     char mode_name[32];
-    GetPrivateProfileStringA(X10_ORIGINALS_SECTION, X10_ORIGINALS_MODE, "", mode_name,
-                             sizeof mode_name, iniPath);
+    if (!KeptLookup(source, X10_ORIGINALS_MODE, mode_name, sizeof mode_name))
+        mode_name[0] = 0;
     const RemoteEntry *row = RemoteRow(X10_REMOTE_TYPE);
     int known = 0;
     for (int mode = 0; row && mode < RemotePortCount(row->ports); ++mode)
         known |= lstrcmpiA(mode_name, row->ports[mode]) == 0;
-    if (!known) {
-        /* Nothing kept, or nothing that names a mode of ours. */
-        char any[4];
-        if (GetPrivateProfileSectionA(X10_ORIGINALS_SECTION, any, sizeof any, iniPath))
-            ForgetKeptOriginals();
-        return;
-    }
-    /* While the mode cannot be opened the originals stay kept. */
+    if (!known)
+        return 1;
     HKEY mode_key;
     char path[64];
     snprintf(path, sizeof path, "%s\\%s", X10_KEY, mode_name);
     if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &mode_key) != ERROR_SUCCESS)
-        return;
+        return 0;
     for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
         char name[8];
         snprintf(name, sizeof name, "%d", i);
-        GetPrivateProfileStringA(X10_ORIGINALS_SECTION, name, "", keptText, sizeof keptText,
-                                 iniPath);
-        if (keptText[0])
+        if (KeptLookup(source, name, keptText, sizeof keptText) && keptText[0])
             PutBackKept(mode_key, i, keptText);
     }
     RegCloseKey(mode_key);
-    ForgetKeptOriginals();
+    return 1;
+}
+
+void X10PutBackLeftovers(void)
+{
+    if (savedMode >= 0 || !iniPath[0])
+        return;
+    DWORD length = 0;
+    char *text = ReadKeptFile(&length);
+    if (text) {
+        KeptSource file = {text, length};
+        if (PutBackFrom(&file))
+            ForgetKeptFile();
+        HeapFree(GetProcessHeap(), 0, text);
+    }
+    if (LegacyRecordsExist()) {
+        KeptSource legacy = {0, 0};
+        if (PutBackFrom(&legacy))
+            ForgetLegacyRecords();
+    }
+}
+
+int X10LeftoversRemain(void)
+{
+    return KeptFileExists() || LegacyRecordsExist();
 }

@@ -29,6 +29,10 @@ RequestExecutionLevel admin
 ; which runs the program's own shutdown.
 !define MAIN_WINDOW_CLASS "Tabs"
 !define CMD_EXIT 112
+; The program's settings, and the X10 software's originals while they are
+; kept (named after the settings file).
+!define SETTINGS_FILE "MIRABEAM.INI"
+!define X10_FILE "MIRABEAM.X10"
 ; How long a running Mirabeam gets to exit: 100 polls of 100 ms.
 !define EXIT_POLLS 100
 
@@ -131,13 +135,35 @@ Section "Mirabeam (required)" SEC_PROGRAM
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-Section /o "Start Mirabeam when Windows starts" SEC_RUN
-  ; As the Program page writes it: the short path of the program and " startup".
-  GetFullPathName /SHORT $0 "$INSTDIR\mirabeam.exe"
-  ${If} $0 == ""
-    StrCpy $0 "$INSTDIR\mirabeam.exe"
+; The Run value as the Program page writes it: the short path of the program
+; in double quotes (without short names it is the long path, which may hold
+; spaces) and " startup". Leaves the short path in $1.
+!macro RUN_VALUE_TEXT out
+  GetFullPathName /SHORT $1 "$INSTDIR\mirabeam.exe"
+  ${If} $1 == ""
+    StrCpy $1 "$INSTDIR\mirabeam.exe"
   ${EndIf}
-  WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0${RUN_ARGUMENT}"
+  StrCpy ${out} '"$1"${RUN_ARGUMENT}'
+!macroend
+
+Section /o "Start Mirabeam when Windows starts" SEC_RUN
+  !insertmacro RUN_VALUE_TEXT $0
+  WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0"
+SectionEnd
+
+; An entry of this program in the older unquoted form (a path with spaces
+; made the program read "Files\..." as its argument and end at logon) is
+; written again quoted.
+Section "-RepairRunValue"
+  ClearErrors
+  ReadRegStr $2 HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ${IfNot} ${Errors}
+    !insertmacro RUN_VALUE_TEXT $0
+    ${If} $2 == "$1${RUN_ARGUMENT}"
+    ${OrIf} $2 == "$INSTDIR\mirabeam.exe${RUN_ARGUMENT}"
+      WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0"
+    ${EndIf}
+  ${EndIf}
 SectionEnd
 
 Function .onInit
@@ -160,10 +186,18 @@ Section "Uninstall"
 
   ; The program puts back what it changed in other makers' remote software.
   ; It gets a bounded time: it prints nothing, so nsExec's timeout bounds it.
+  ; Exit code 0: all is back. Anything else (2: originals it could not put
+  ; back are still kept; "timeout"; "error"): the files that keep them stay.
+  StrCpy $9 "back"
   ${If} ${FileExists} "$INSTDIR\mirabeam.exe"
     DetailPrint "Restoring the settings Mirabeam changed"
     nsExec::Exec /TIMEOUT=20000 '"$INSTDIR\mirabeam.exe" uninstall'
     Pop $0
+    ${If} $0 != "0"
+      StrCpy $9 "kept"
+      DetailPrint "Not every setting could be put back ($0): ${SETTINGS_FILE} and ${X10_FILE} are kept"
+      MessageBox MB_OK|MB_ICONEXCLAMATION "Mirabeam could not put back every setting that it changed in the X10 or Animax remote software (a registry key could not be opened, a settings file could not be written, or it took too long).$\r$\n$\r$\nThe original settings stay kept in ${SETTINGS_FILE} (and ${X10_FILE}, if there is one) in $INSTDIR. Install Mirabeam there again and start it, or run this uninstaller again, to put them back." /SD IDOK
+    ${EndIf}
   ${EndIf}
 
   Delete "$INSTDIR\mirabeam.exe"
@@ -188,9 +222,12 @@ Section "Uninstall"
   ${EndIf}
   Delete "$TEMP\MIRABEAM.HTM"
 
-  ${If} ${FileExists} "$INSTDIR\MIRABEAM.INI"
+  ; Kept originals keep both files; otherwise the settings go if the user
+  ; says so (the originals' own file is gone once they are back).
+  ${If} $9 != "kept"
+  ${AndIf} ${FileExists} "$INSTDIR\${SETTINGS_FILE}"
     MessageBox MB_YESNO|MB_ICONQUESTION "Keep your Mirabeam settings (MIRABEAM.INI) for a later install?" /SD IDYES IDYES keep_settings
-      Delete "$INSTDIR\MIRABEAM.INI"
+      Delete "$INSTDIR\${SETTINGS_FILE}"
     keep_settings:
   ${EndIf}
   ; Only when empty: files the user put there stay, and so do kept settings.

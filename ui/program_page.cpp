@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <string.h>
 
+#include "core/path_rules.h"
 #include "core/settings.h"
 #include "ui/page.h"
 #include "ui/settings_pages.h"
@@ -44,23 +45,44 @@ static void ShowDelayControls(HWND page, int show)
     ShowWindow(GetDlgItem(page, ID_DELAY_LABEL), show ? SW_SHOW : SW_HIDE);
 }
 
-/* The Run value: the executable's short path and " startup". Refused (0)
- * when the text would not fit the registry value buffer, since such a value
- * could never be read back. */
-static int BuildRunCommand(char *out, size_t size)
+/* The executable's long path and its short (8.3) form; the short one is
+ * the long one where the system gives none. */
+static int ProgramPaths(char *full, char *short_path, DWORD size)
 {
-    char full[PATH_BUFFER_SIZE];
-    DWORD len = GetModuleFileNameA(0, full, sizeof full);
-    if (len == 0 || len >= sizeof full)
-        return 0;
-    len = GetShortPathNameA(full, out, (DWORD)size);
+    DWORD len = GetModuleFileNameA(0, full, size);
     if (len == 0 || len >= size)
         return 0;
-    size_t tail = sizeof RUN_ARGUMENT;  /* with its terminating zero */
-    if (len + tail > size)
+    len = GetShortPathNameA(full, short_path, size);
+    if (len == 0 || len >= size)
         return 0;
-    memcpy(out + len, RUN_ARGUMENT, tail);
     return 1;
+}
+
+/* The Run value: the executable's short path in double quotes (a system
+ * without short names gives the long path, which may hold spaces) and
+ * " startup". Refused (0) when the text would not fit the registry value
+ * buffer, since such a value could never be read back. */
+static int BuildRunCommand(char *out, size_t size)
+{
+    char full[PATH_BUFFER_SIZE], short_path[PATH_BUFFER_SIZE];
+    if (!ProgramPaths(full, short_path, sizeof full))
+        return 0;
+    return BuildRunValue(short_path, RUN_ARGUMENT + 1, out, size);
+}
+
+/* A Run value of this program in the older unquoted form is written again
+ * quoted, so that a path with spaces starts the program at logon. */
+static void RepairRunValue(const char *value)
+{
+    char program[PATH_BUFFER_SIZE], full[PATH_BUFFER_SIZE], short_path[PATH_BUFFER_SIZE];
+    if (value[0] == '"' || !RunValueProgram(value, RUN_ARGUMENT + 1, program, sizeof program) ||
+        !ProgramPaths(full, short_path, sizeof full))
+        return;
+    if (lstrcmpiA(program, full) != 0 && lstrcmpiA(program, short_path) != 0)
+        return;
+    char command[PATH_BUFFER_SIZE];
+    if (BuildRunCommand(command, sizeof command))
+        SetMachineValue(RUN_KEY_PATH, RUN_VALUE_NAME, command);
 }
 
 static void OnRunAtStartup(HWND page, HWND box)
@@ -81,9 +103,13 @@ static void OnCreate(HWND page)
     for (int i = 0; i < CHECK_SETTING_COUNT; ++i)
         CheckDlgButton(page, checkSettings[i].id,
                        *checkSettings[i].setting ? BST_CHECKED : BST_UNCHECKED);
-    if (GetMachineValue(RUN_KEY_PATH, RUN_VALUE_NAME))
+    const char *run = GetMachineValue(RUN_KEY_PATH, RUN_VALUE_NAME);
+    if (run) {
         CheckDlgButton(page, ID_RUN_AT_STARTUP, BST_CHECKED);
-    else
+        char value[PATH_BUFFER_SIZE];
+        lstrcpynA(value, run, sizeof value);
+        RepairRunValue(value);
+    } else
         ShowDelayControls(page, 0);
     SendDlgItemMessageA(page, ID_STARTUP_DELAY, CB_SETCURSEL, (WPARAM)StartupDelay, 0);
 }

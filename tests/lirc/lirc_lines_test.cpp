@@ -10,6 +10,8 @@
 
 namespace {
 
+enum { LIRC_SLOT_TEST_COUNT = 256 };
+
 void Collect(void *context, const char *line)
 {
     static_cast<std::vector<std::string> *>(context)->push_back(line);
@@ -266,6 +268,29 @@ TEST(LircShownName, ButtonAloneUnlessAnotherRemoteHasTheSameButton)
     char small[6];
     LircShownName(slots, 5, 0, small, sizeof small);
     EXPECT_STREQ("KEY_P", small) << "cut to the buffer";
+}
+
+/* What the learned-key table takes in the INI file: the measure that keeps
+ * it within Windows 9x's limits; 256 buttons of the longest name pass the
+ * budget, and so are not all learned there. */
+TEST(LircSectionBytes, CountsEverySlotLineAndTheOneToAdd)
+{
+    static char slots[LIRC_SLOT_TEST_COUNT][LIRC_KEY_TEXT_SIZE] = {};
+    EXPECT_EQ(0u, LircSectionBytes(slots, LIRC_SLOT_TEST_COUNT, 0));
+    strcpy(slots[0], "KEY_PLAY tv");      /* KEY_0=KEY_PLAY tv CR LF: 19 */
+    strcpy(slots[12], "KEY_STOP tv");     /* KEY_12=...: 20 */
+    strcpy(slots[255], "a b");            /* KEY_255=a b: 13 */
+    EXPECT_EQ(52u, LircSectionBytes(slots, LIRC_SLOT_TEST_COUNT, 0));
+    EXPECT_EQ(52u + 13u, LircSectionBytes(slots, LIRC_SLOT_TEST_COUNT, "a b"));
+
+    for (int slot = 0; slot < LIRC_SLOT_TEST_COUNT; ++slot) {
+        memset(slots[slot], 'x', LIRC_KEY_TEXT_SIZE - 1);
+        slots[slot][LIRC_KEY_TEXT_SIZE - 1] = 0;
+    }
+    unsigned full = LircSectionBytes(slots, LIRC_SLOT_TEST_COUNT, 0);
+    EXPECT_EQ(256u * (4 + 1 + 255 + 2) + 10u * 1 + 90u * 2 + 156u * 3, full);  /* KEY_n=...: n of 1, 2, 3 digits */
+    EXPECT_GT(full, 65536u) << "past what Windows 9x reads";
+    EXPECT_GT(full, (unsigned)LIRC_SECTION_BUDGET_9X);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/settings.h"
 #include "remote/animax.h"
 #include "remote/remote_table.h"
 #include "support/harness.h"
@@ -302,6 +303,105 @@ TEST_F(AnimaxSetUp, CleanUpLeavesTheAirFilesAsBeforeTheFirstSetUp)
 
     AnimaxCleanUp();
     EXPECT_EQ(before[0], Settings("default.AIR")) << "a second clean-up changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+/* Where the INI file cannot be written (here its folder is missing, as a
+ * folder that a normal user may not write), a file is switched only if the
+ * clean-up without a record gives it back exactly; the user's own AUX2
+ * action, and an AUX2 section with nothing else in it, are left alone, and
+ * the user is told once. The clean-up then leaves every file as it was. */
+TEST_F(AnimaxSetUp, UnwritableIniChangesOnlyWhatGoesBackWithoutARecord)
+{
+    WriteFileText(settings_ + "\\keys.AIR", "[AUX2]\r\nREMOTEKEYS=1\r\n[CD]\r\nREMOTEKEYS=1\r\n");
+    WriteFileText(settings_ + "\\empty.AIR", "[CD]\r\nREMOTEKEYS=1\r\n[AUX2]\r\n");
+    const char *files[] = {"default.AIR", "other.AIR", "keys.AIR", "empty.AIR"};
+    std::vector<std::string> before;
+    for (const char *file : files)
+        before.push_back(Settings(file));
+    const std::string unwritable = main_.dir().file("missing\\MIRABEAM.INI");
+    struct OwnIni {
+        char saved[MAX_PATH];
+        OwnIni(const std::string &path)
+        {
+            lstrcpynA(saved, iniPath, sizeof saved);
+            lstrcpynA(iniPath, path.c_str(), sizeof iniPath);
+        }
+        ~OwnIni() { lstrcpynA(iniPath, saved, sizeof iniPath); }
+    } own_ini(unwritable);
+
+    std::vector<std::string> texts;
+    {
+        BoxAnswerer boxes(IDNO);
+        EXPECT_EQ(1, Open());
+        texts = boxes.texts();
+    }
+    ASSERT_EQ(2u, texts.size()) << ::testing::PrintToString(texts);
+    EXPECT_EQ(0u, texts[0].find("Unable to write the settings file '" + unwritable + "'."))
+        << texts[0];
+    EXPECT_EQ(before[0] + kSwitch, Settings("default.AIR")) << "no AUX2: goes back without a record";
+    EXPECT_EQ(before[1], Settings("other.AIR")) << "the user's action is left alone";
+    EXPECT_EQ("[AUX2]\r\nREMOTEKEYS=1\r\nActionMain=NewSettings Open MIRABEAM.AIR NoBar  \"\"\r\n"
+              "[CD]\r\nREMOTEKEYS=1\r\n",
+              Settings("keys.AIR"));
+    EXPECT_EQ(before[3], Settings("empty.AIR")) << "an empty AUX2 section would not come back";
+
+    EXPECT_EQ(0, AnimaxCleanUp());
+    for (size_t i = 0; i < sizeof files / sizeof files[0]; ++i)
+        EXPECT_EQ(before[i], Settings(files[i])) << files[i];
+}
+
+/* A settings file that holds the switch already (copied from one that was
+ * set up) has no original of its own: no record is kept, and the clean-up
+ * takes the switch away instead of writing it back. A record of the switch
+ * itself, as an older version kept one, counts as none. */
+TEST_F(AnimaxSetUp, ItsOwnSwitchIsNoOriginal)
+{
+    WriteFileText(settings_ + "\\copied.AIR", std::string("[CD]\r\nREMOTEKEYS=1\r\n") + kSwitch);
+    {
+        BoxAnswerer boxes(IDNO);
+        ASSERT_EQ(1, Open());
+    }
+    char record[64];
+    EXPECT_EQ(0u, GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION,
+                                           (settings_ + "\\copied.AIR").c_str(), "", record,
+                                           sizeof record, main_.ini().c_str()))
+        << record;
+    AnimaxCleanUp();
+    EXPECT_EQ("[CD]\r\nREMOTEKEYS=1\r\n", Settings("copied.AIR"));
+
+    WriteFileText(settings_ + "\\copied.AIR", std::string("[CD]\r\nREMOTEKEYS=1\r\n") + kSwitch);
+    WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, (settings_ + "\\copied.AIR").c_str(),
+                               "1:NewSettings Open MIRABEAM.AIR NoBar  \"\"", main_.ini().c_str());
+    WritePrivateProfileStringA(0, 0, 0, main_.ini().c_str());
+    AnimaxCleanUp();
+    EXPECT_EQ("[CD]\r\nREMOTEKEYS=1\r\n", Settings("copied.AIR"));
+}
+
+/* A settings file that the clean-up cannot write (held open without
+ * write sharing here) keeps its record, and the clean-up says so; once it
+ * can be written, the next clean-up puts it back. */
+TEST_F(AnimaxSetUp, RecordOfAFileThatCannotBeWrittenStaysKept)
+{
+    const std::string other = Settings("other.AIR");
+    {
+        BoxAnswerer boxes(IDNO);
+        ASSERT_EQ(1, Open());
+    }
+    ASSERT_NE(other, Settings("other.AIR"));
+    const std::string path = settings_ + "\\other.AIR";
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(1, AnimaxCleanUp());
+    EXPECT_TRUE(AnimaxOriginalsRemain());
+    CloseHandle(held);
+    EXPECT_EQ(0, AnimaxCleanUp());
+    EXPECT_FALSE(AnimaxOriginalsRemain());
+    EXPECT_EQ(other, Settings("other.AIR"));
 }
 
 }  // namespace

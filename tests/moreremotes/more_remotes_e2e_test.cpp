@@ -226,6 +226,38 @@ TEST_F(MoreRemotes, X10ValuesOfAKilledRunAreBackBeforeTheRemoteOpensAgain)
     EXPECT_EQ(std::string::npos, program.dir().read("MIRABEAM.INI").find("[X10 Originals]"));
 }
 
+/* Nowhere to keep the X10 software's originals (the INI file held open
+ * without write sharing, the originals' file name taken by a folder): the
+ * user is told, the remote does not open, and no button value is replaced,
+ * so a crash could lose none. */
+TEST_F(MoreRemotes, X10WithNowhereToKeepTheOriginalsReplacesNothing)
+{
+    const std::string pc = "Software\\X10\\RFMouse\\PC";
+    install_.createKey(HKEY_CURRENT_USER, "Software\\X10\\RFMouse\\Settings");
+    for (int i = 0; i < 40; ++i)
+        install_.setString(HKEY_CURRENT_USER, pc, std::to_string(i).c_str(),
+                           "KEYSTROKE \"" + std::to_string(i) + "\"");
+    StandIn x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
+    ASSERT_TRUE(x10.window());
+    Mirabeam program(Ini(X10, 1, ""));
+    ASSERT_TRUE(CreateDirectoryA(program.dir().file("MIRABEAM.X10").c_str(), 0));
+    HANDLE held = CreateFileA(program.iniPath().c_str(), GENERIC_READ, FILE_SHARE_READ, 0,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ASSERT_TRUE(program.launch());
+    const std::string notice = ExpectMessageBox(program.pid(), IDOK, 10000);
+    EXPECT_EQ(0u, notice.find("Unable to write the settings file '")) << notice;
+    EXPECT_EQ("Unable to open remote X10 MouseRemote", ExpectMessageBox(program.pid(), IDOK, 5000));
+    ASSERT_TRUE(program.waitWindow());
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ("KEYSTROKE \"" + std::to_string(i) + "\"",
+                  GetRegString(HKEY_CURRENT_USER, pc.c_str(), std::to_string(i).c_str()))
+            << "button " << i << " replaced without its original kept";
+    CloseHandle(held);
+    EXPECT_EQ(0, program.exitNormally());
+    RemoveDirectoryA(program.dir().file("MIRABEAM.X10").c_str());
+}
+
 TEST_F(MoreRemotes, AnimaxKeyRunsTheProgramWithTheCodeAfterTheSwitchToItsSettings)
 {
     std::string animax = install_.makeDir(files_.file("ANIMAX"));
@@ -258,6 +290,124 @@ TEST_F(MoreRemotes, AnimaxKeyRunsTheProgramWithTheCodeAfterTheSwitchToItsSetting
     /* AUX2 switched the settings file, Play/Pause ran the program. */
     EXPECT_SEQUENCE((MessageSequence{{"press", 27, 1, 0}, {"press", 13, 2, 0}}), presses);
     EXPECT_EQ(0, program.exitNormally());
+}
+
+std::string FileText(const std::string &path)
+{
+    std::string out;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return "(missing)";
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.append(buffer, n);
+    fclose(f);
+    return out;
+}
+
+/* The INI file cannot be written (held open without write sharing while
+ * the program runs): the Animax set-up tells the user once and leaves the
+ * user's own AUX2 action alone, and "uninstall" afterwards still finds it
+ * there; a file without AUX2 is switched and given back exactly. */
+TEST_F(MoreRemotes, AnimaxWithAnUnwritableIniLeavesTheUsersActionAlone)
+{
+    std::string animax = install_.makeDir(files_.file("ANIMAX"));
+    std::string settings = install_.makeDir(animax + "\\SETTINGS");
+    install_.writeFile(animax + "\\ANIRPLAY.INI",
+                       "[General]\r\nStartupSettingsName=" + settings + "\\default.AIR\r\n");
+    const std::string users = "[AUX2]\r\nActionMain=NewSettings Open MINE.AIR\r\n[CD]\r\nREMOTEKEYS=1\r\n";
+    const std::string plain = "[CD]\r\nActionMain=Program Open C:\\CD.EXE\r\n";
+    install_.writeFile(settings + "\\default.AIR", users);
+    install_.writeFile(settings + "\\plain.AIR", plain);
+    WriteProfileStringA("AnIR", "Directory", (animax + "\\").c_str());
+    struct WinIniEntry {
+        ~WinIniEntry() { WriteProfileStringA("AnIR", 0, 0); }
+    } win_ini_entry;
+
+    Mirabeam program(Ini(ANIMAX, 1, ""));
+    HANDLE held = CreateFileA(program.iniPath().c_str(), GENERIC_READ, FILE_SHARE_READ, 0,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ASSERT_TRUE(program.launch());
+    const std::string notice = ExpectMessageBox(program.pid(), IDOK, 10000);
+    EXPECT_EQ(0u, notice.find("Unable to write the settings file '")) << notice;
+    EXPECT_EQ("The Animax software must be loaded for the remote support.\n\nStart the Animax "
+              "software now?",
+              ExpectMessageBox(program.pid(), IDNO, 10000));
+    ASSERT_TRUE(program.waitWindow());
+    EXPECT_EQ(users, FileText(settings + "\\default.AIR")) << "the user's action is left alone";
+    EXPECT_NE(plain, FileText(settings + "\\plain.AIR")) << "switched";
+    EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 300)) << "told once";
+    CloseHandle(held);  /* else the exit would say that it cannot save */
+    EXPECT_EQ(0, program.exitNormally());
+
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    ASSERT_NE(nullptr, uninstall);
+    EXPECT_EQ(0, WaitExit(uninstall, 10000));
+    CloseHandle(uninstall);
+    EXPECT_EQ(users, FileText(settings + "\\default.AIR")) << "the user's AUX2 action stays";
+    EXPECT_EQ(plain, FileText(settings + "\\plain.AIR"));
+}
+
+/* A settings file copied from one that was set up holds the switch to
+ * mirabeam.AIR already: that is no original, so "uninstall" takes the
+ * switch out instead of writing it back to point at a removed file. */
+TEST_F(MoreRemotes, AnimaxCopiedSwitchIsTakenOutByUninstall)
+{
+    std::string animax = install_.makeDir(files_.file("ANIMAX"));
+    std::string settings = install_.makeDir(animax + "\\SETTINGS");
+    install_.writeFile(animax + "\\ANIRPLAY.INI",
+                       "[General]\r\nStartupSettingsName=" + settings + "\\default.AIR\r\n");
+    const std::string plain = "[CD]\r\nREMOTEKEYS=1\r\n";
+    const std::string copied = plain + "[AUX2]\r\nActionMain=NewSettings Open MIRABEAM.AIR NoBar  \"\"\r\n";
+    install_.writeFile(settings + "\\default.AIR", plain);
+    install_.writeFile(settings + "\\copied.AIR", copied);
+    WriteProfileStringA("AnIR", "Directory", (animax + "\\").c_str());
+    struct WinIniEntry {
+        ~WinIniEntry() { WriteProfileStringA("AnIR", 0, 0); }
+    } win_ini_entry;
+
+    Mirabeam program(Ini(ANIMAX, 1, ""));
+    ASSERT_TRUE(program.launch());
+    EXPECT_EQ("The Animax software must be loaded for the remote support.\n\nStart the Animax "
+              "software now?",
+              ExpectMessageBox(program.pid(), IDNO, 10000));
+    ASSERT_TRUE(program.waitWindow());
+    EXPECT_EQ(copied, FileText(settings + "\\copied.AIR"));
+    EXPECT_EQ(0, program.exitNormally());
+
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    ASSERT_NE(nullptr, uninstall);
+    EXPECT_EQ(0, WaitExit(uninstall, 10000));
+    CloseHandle(uninstall);
+    EXPECT_EQ(plain, FileText(settings + "\\copied.AIR")) << "no switch to a removed file";
+    EXPECT_EQ(plain, FileText(settings + "\\default.AIR"));
+    EXPECT_EQ("(missing)", FileText(settings + "\\mirabeam.AIR"));
+}
+
+/* Originals that "uninstall" cannot put back (their X10 mode key cannot be
+ * opened) stay kept, and its exit code says so; once they are back it is 0. */
+TEST_F(MoreRemotes, UninstallSaysWhenOriginalsStayKept)
+{
+    Mirabeam program("[Preferences]\r\nPort=0\r\n");
+    const std::string kept = "[X10 Originals]\r\nMode=DVD\r\n0=1:4100\r\n";
+    program.dir().write("MIRABEAM.X10", kept);
+    auto uninstall = [&] {
+        HANDLE process = StartProcess(program.exePath(), "uninstall");
+        int code = process ? WaitExit(process, 10000) : -1;
+        if (process)
+            CloseHandle(process);
+        return code;
+    };
+    EXPECT_EQ(2, uninstall()) << "no key DVD";
+    EXPECT_EQ(kept, program.dir().read("MIRABEAM.X10"));
+
+    install_.setString(HKEY_CURRENT_USER, "Software\\X10\\RFMouse\\DVD", "0",
+                       "MESSAGE\"[c1a2:00000000:00000000]\"");
+    EXPECT_EQ(0, uninstall());
+    EXPECT_EQ("A", GetRegString(HKEY_CURRENT_USER, "Software\\X10\\RFMouse\\DVD", "0"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(program.dir().file("MIRABEAM.X10").c_str()));
 }
 
 std::string IniValue(const Mirabeam &program, const char *section, const char *key)

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "remote/remote.h"
 #include "remote/remote_table.h"
+#include "remote/lirc_codes.h"
 #include "remote/x10_software.h"
 #include "support/harness.h"
 #include "support/product_window.h"
@@ -358,17 +359,25 @@ std::string Hex(const std::string &bytes)
     return out;
 }
 
-std::string IniValue(const ProductWindow &main, const std::string &key)
+/* A record of the kept file beside the INI file (INI-shaped, so the
+ * profile functions read it here). */
+std::string KeptValue(const ProductWindow &main, const std::string &key)
 {
     static char value[20000];
     GetPrivateProfileStringA(X10_ORIGINALS_SECTION, key.c_str(), "(none)", value, sizeof value,
-                             main.ini().c_str());
+                             main.dir().file("MIRABEAM.X10").c_str());
     return value;
 }
 
-/* The originals go into the INI file before a value changes: what a start
- * after a crash needs. A normal restore forgets them. */
-TEST_F(X10Software, OriginalsAreKeptInTheIniFileUntilTheyAreBack)
+bool KeptFileExists(const ProductWindow &main)
+{
+    DWORD attributes = GetFileAttributesA(main.dir().file("MIRABEAM.X10").c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+/* The originals go into their own file before a value changes: what a
+ * start after a crash needs. A normal restore forgets them. */
+TEST_F(X10Software, OriginalsAreKeptInTheirOwnFileUntilTheyAreBack)
 {
     const std::string binary("\x01\x00\xff\x7f", 4);
     const std::string too_long(X10_KEPT_VALUE_MAX + 1, 'T');
@@ -377,26 +386,75 @@ TEST_F(X10Software, OriginalsAreKeptInTheIniFileUntilTheyAreBack)
     DeleteValue(kModeKeys[PC], 30);
     BoxAnswerer boxes(IDOK);
     ASSERT_EQ(1, Open(PC));
-    EXPECT_EQ("PC", IniValue(main_, X10_ORIGINALS_MODE));
-    EXPECT_EQ("1:" + Hex(Original("PC", 0) + '\0'), IniValue(main_, "0"));
-    EXPECT_EQ("3:" + Hex(binary), IniValue(main_, "22")) << "REG_BINARY";
-    EXPECT_EQ("1:" + Hex(kFull + '\0'), IniValue(main_, "10")) << "the bytes with their zero";
-    EXPECT_EQ("-", IniValue(main_, "30")) << "absent";
-    EXPECT_EQ("(none)", IniValue(main_, "23")) << "too long to keep";
+    EXPECT_EQ("PC", KeptValue(main_, X10_ORIGINALS_MODE));
+    EXPECT_EQ("1:" + Hex(Original("PC", 0) + '\0'), KeptValue(main_, "0"));
+    EXPECT_EQ("3:" + Hex(binary), KeptValue(main_, "22")) << "REG_BINARY";
+    EXPECT_EQ("1:" + Hex(kFull + '\0'), KeptValue(main_, "10")) << "the bytes with their zero";
+    EXPECT_EQ("-", KeptValue(main_, "30")) << "absent";
+    EXPECT_EQ("(none)", KeptValue(main_, "23")) << "too long to keep";
     DWORD type = 0;
     EXPECT_EQ(too_long + '\0', RawValue(kModeKeys[PC], "23", &type)) << "and so left alone";
     EXPECT_EQ(Ours(22), Value(kModeKeys[PC], 22));
+    EXPECT_EQ(std::string::npos, main_.iniText().find("[" X10_ORIGINALS_SECTION "]"))
+        << "not in the INI file: " << main_.iniText();
 
     Close();
-    EXPECT_EQ(std::string::npos, main_.iniText().find("[" X10_ORIGINALS_SECTION "]"))
-        << main_.iniText();
+    EXPECT_FALSE(KeptFileExists(main_)) << "forgotten once back";
     EXPECT_EQ(binary, RawValue(kModeKeys[PC], "22", &type));
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+/* A button that holds a value of ours already (its original was lost
+ * elsewhere) has no original: none is kept, it gets this run's number, and
+ * the restore leaves it rather than writing an old number of ours back. */
+TEST_F(X10Software, ItsOwnButtonValueIsNoOriginal)
+{
+    const char stale[] = "MESSAGE\"[beef:00000005:00000000]\"";
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "5", stale);
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    EXPECT_EQ(Ours(5), Value(kModeKeys[PC], 5));
+    EXPECT_EQ("(none)", KeptValue(main_, "5"));
+    EXPECT_EQ("1:" + Hex(Original("PC", 6) + '\0'), KeptValue(main_, "6"));
+    Close();
+    EXPECT_EQ(Ours(5), Value(kModeKeys[PC], 5));
+    EXPECT_EQ(Original("PC", 6), Value(kModeKeys[PC], 6));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+/* Where the originals cannot be kept (here the kept file's name is taken
+ * by a folder), no value is replaced: the user is told once, the set-up
+ * fails, and nothing of the X10 software's changes. */
+TEST_F(X10Software, NoValueIsReplacedWhenItsOriginalCannotBeKept)
+{
+    ASSERT_TRUE(CreateDirectoryA(main_.dir().file("MIRABEAM.X10").c_str(), 0));
+    std::string before[X10_BUTTON_COUNT];
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        before[i] = RawValue(kModeKeys[PC], std::to_string(i).c_str(), 0);
+    std::vector<std::string> texts;
+    {
+        BoxAnswerer boxes(IDOK);
+        EXPECT_EQ(0, Open(PC));
+        EXPECT_EQ(0, Open(PC)) << "a second try";
+        texts = boxes.texts();
+    }
+    ASSERT_EQ(3u, texts.size());
+    EXPECT_EQ(0u, texts[0].find("Unable to write the settings file '" +
+                                main_.dir().file("MIRABEAM.X10") + "'."))
+        << texts[0];
+    EXPECT_EQ("Unable to open remote X10 MouseRemote", texts[1]);
+    EXPECT_EQ("Unable to open remote X10 MouseRemote", texts[2]) << "told once per run";
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        EXPECT_EQ(before[i], RawValue(kModeKeys[PC], std::to_string(i).c_str(), 0)) << i;
+    Close();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        EXPECT_EQ(before[i], RawValue(kModeKeys[PC], std::to_string(i).c_str(), 0)) << i;
+    RemoveDirectoryA(main_.dir().file("MIRABEAM.X10").c_str());
+}
+
 /* What a run that did not end normally leaves: our values in the registry,
- * the originals in the INI file. They go back exactly, each only while it
- * is still ours. */
+ * the originals in their file (or, from an older version, in the INI
+ * file). They go back exactly, each only while it is still ours. */
 TEST_F(X10Software, LeftoversOfARunThatDidNotEndArePutBackExactly)
 {
     const std::string huge(5000, 'H');
@@ -411,42 +469,172 @@ TEST_F(X10Software, LeftoversOfARunThatDidNotEndArePutBackExactly)
 
     BoxAnswerer boxes(IDOK);
     ASSERT_EQ(1, Open(PC));
-    const std::string crashed = main_.iniText();
+    const std::string kept = main_.dir().read("MIRABEAM.X10");
+    ASSERT_NE(std::string::npos, kept.find("Mode=PC\r\n")) << kept;
     Close();
-    /* As the ended run left them: every button ours, the records kept. */
-    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
-        SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], std::to_string(i).c_str(), Ours(i).c_str());
-    SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "4", "changed by the user since");
-    main_.dir().write("MIRABEAM.INI", crashed);
-    WritePrivateProfileStringA(0, 0, 0, iniPath);
-
-    X10PutBackLeftovers();
-    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
-        DWORD type = 0;
-        std::string now = RawValue(kModeKeys[PC], std::to_string(i).c_str(), &type);
-        if (i == 4) {
-            EXPECT_EQ(std::string("changed by the user since") + '\0', now);
-            continue;
+    /* An older version kept the same records in the INI file. */
+    const std::string legacy = "[" X10_ORIGINALS_SECTION "]\r\n" + kept.substr(kept.find("Mode="));
+    for (int form = 0; form < 2; ++form) {
+        /* As the ended run left them: every button ours, the records kept. */
+        for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+            SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], std::to_string(i).c_str(), Ours(i).c_str());
+        SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "4", "changed by the user since");
+        if (form == 0) {
+            main_.dir().write("MIRABEAM.X10", kept);
+        } else {
+            main_.dir().write("MIRABEAM.INI", "[Preferences]\r\nPort=1\r\n" + legacy);
+            WritePrivateProfileStringA(0, 0, 0, iniPath);
         }
-        EXPECT_EQ(before[i], now) << i;
-        if (before[i] != "<none>")
-            EXPECT_EQ(types[i], type) << i;
+        EXPECT_TRUE(X10LeftoversRemain()) << form;
+
+        X10PutBackLeftovers();
+        for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+            DWORD type = 0;
+            std::string now = RawValue(kModeKeys[PC], std::to_string(i).c_str(), &type);
+            if (i == 4) {
+                EXPECT_EQ(std::string("changed by the user since") + '\0', now);
+                continue;
+            }
+            EXPECT_EQ(before[i], now) << form << ": " << i;
+            if (before[i] != "<none>")
+                EXPECT_EQ(types[i], type) << form << ": " << i;
+        }
+        EXPECT_FALSE(KeptFileExists(main_)) << form;
+        EXPECT_EQ(std::string::npos, main_.iniText().find("[" X10_ORIGINALS_SECTION "]")) << form;
+        if (form == 1)
+            EXPECT_NE(std::string::npos, main_.iniText().find("Port=1")) << "the rest stays";
+        EXPECT_FALSE(X10LeftoversRemain()) << form;
     }
-    EXPECT_EQ(std::string::npos, main_.iniText().find("[" X10_ORIGINALS_SECTION "]"));
 
     /* Records that name no mode of ours, or hold no number, harm nothing. */
-    main_.dir().write("MIRABEAM.INI", "[" X10_ORIGINALS_SECTION "]\r\nMode=NOSUCH\r\n0=1:41\r\n");
-    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    main_.dir().write("MIRABEAM.X10", "[" X10_ORIGINALS_SECTION "]\r\nMode=NOSUCH\r\n0=1:41\r\n");
     X10PutBackLeftovers();
-    EXPECT_EQ(std::string::npos, main_.iniText().find("[" X10_ORIGINALS_SECTION "]"));
+    EXPECT_FALSE(KeptFileExists(main_));
     SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "5", Ours(5).c_str());
     SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], "6", Ours(6).c_str());
-    main_.dir().write("MIRABEAM.INI", "[" X10_ORIGINALS_SECTION "]\r\nMode=PC\r\n5=1:4G\r\n6=x:41\r\n");
-    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    main_.dir().write("MIRABEAM.X10", "[" X10_ORIGINALS_SECTION "]\r\nMode=PC\r\n5=1:4G\r\n6=x:41\r\n");
     X10PutBackLeftovers();
     EXPECT_EQ(Ours(5), Value(kModeKeys[PC], 5));
     EXPECT_EQ(Ours(6), Value(kModeKeys[PC], 6));
     EXPECT_TRUE(boxes.texts().empty());
+}
+
+/* Originals whose mode cannot be opened stay kept, and no set-up (of any
+ * mode) replaces values over them, so they are never overwritten. */
+TEST_F(X10Software, OriginalsThatCannotGoBackStayKeptAndBlockASetUp)
+{
+    const std::string kept = "[" X10_ORIGINALS_SECTION "]\r\nMode=DVD\r\n0=1:4100\r\n";
+    main_.dir().write("MIRABEAM.X10", kept);
+    std::vector<std::string> texts;
+    {
+        BoxAnswerer boxes(IDOK);
+        X10PutBackLeftovers();
+        EXPECT_TRUE(X10LeftoversRemain()) << "no mode key DVD";
+        EXPECT_EQ(0, Open(PC));
+        texts = boxes.texts();
+    }
+    EXPECT_EQ(std::vector<std::string>{"Unable to open remote X10 MouseRemote"}, texts);
+    EXPECT_EQ(kept, main_.dir().read("MIRABEAM.X10"));
+    EXPECT_EQ(Original("PC", 0), Value(kModeKeys[PC], 0));
+
+    Install("DVD", DVD);
+    SetRegString(HKEY_CURRENT_USER, kModeKeys[2], "0", Ours(0).c_str());
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC)) << "the mode is back: its originals go back first";
+    EXPECT_EQ("A", Value(kModeKeys[2], 0));
+    EXPECT_EQ(Ours(0), Value(kModeKeys[PC], 0));
+    Close();
+}
+
+/* The largest case: 40 values of X10_KEPT_VALUE_MAX bytes (80 KB as
+ * hexadecimal each) are kept whole and go back exactly after a crash,
+ * and none of it goes into the INI file. */
+TEST_F(X10Software, LargestOriginalsAreKeptAndPutBackWhole)
+{
+    std::string before[X10_BUTTON_COUNT];
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        std::string bytes(X10_KEPT_VALUE_MAX, (char)('A' + i % 26));
+        bytes[0] = (char)i;
+        bytes[X10_KEPT_VALUE_MAX - 1] = (char)0xFF;
+        SetRaw(kModeKeys[PC], std::to_string(i).c_str(), REG_BINARY, bytes);
+        before[i] = bytes;
+    }
+    main_.dir().write("MIRABEAM.INI", "[Preferences]\r\nPort=1\r\n");
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        ASSERT_EQ(Ours(i), Value(kModeKeys[PC], i)) << i;
+    const std::string kept = main_.dir().read("MIRABEAM.X10");
+    EXPECT_GT(kept.size(), (size_t)X10_BUTTON_COUNT * 2 * X10_KEPT_VALUE_MAX);
+    EXPECT_LT(main_.iniText().size(), 1024u) << "the INI file holds none of it";
+    Close();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], std::to_string(i).c_str(), Ours(i).c_str());
+    main_.dir().write("MIRABEAM.X10", kept);
+    X10PutBackLeftovers();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        DWORD type = 0;
+        EXPECT_TRUE(before[i] == RawValue(kModeKeys[PC], std::to_string(i).c_str(), &type)) << i;
+        EXPECT_EQ((DWORD)REG_BINARY, type) << i;
+    }
+    EXPECT_FALSE(KeptFileExists(main_));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+/* The largest case for the settings: 40 X10 originals of the longest kept
+ * length and 256 network buttons of the longest name. The originals are
+ * kept whole in their own file and go back after a crash; the INI file
+ * stays within the 64 KB that Windows 9x's profile functions read, since
+ * there the network remote learns no button past its section's budget
+ * (elsewhere all 256 are learned). */
+TEST_F(X10Software, LargestCaseStaysWithinWhatWindows9xReads)
+{
+    const bool windows9x = PrefixIsWindows9x();
+    std::string before[X10_BUTTON_COUNT];
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
+        before[i] = std::string(X10_KEPT_VALUE_MAX, (char)('a' + i % 26));
+        SetRaw(kModeKeys[PC], std::to_string(i).c_str(), REG_BINARY, before[i]);
+    }
+    main_.dir().write("MIRABEAM.INI", "[Preferences]\r\nRemoteType=3\r\nPort=1\r\n");
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    LoadLircSettings();
+    /* Where the budget is reached, unassigned buttons are forgotten to make
+     * room, as in a full table. */
+    for (int i = 0; i < LIRC_SLOT_COUNT; ++i) {
+        char button[LIRC_KEY_TEXT_SIZE];
+        snprintf(button, sizeof button, "KEY_%03d %s", i, std::string(LIRC_LINE_MAX - 8, 'r').c_str());
+        ASSERT_EQ(LIRC_LINE_MAX, (int)strlen(button));
+        LircKeyCode(button);
+    }
+    int learned = 0;
+    for (int i = 0; i < LIRC_SLOT_COUNT; ++i)
+        learned += LircSlotText(i)[0] != 0;
+    BoxAnswerer boxes(IDOK);
+    ASSERT_EQ(1, Open(PC));
+    const std::string kept = main_.dir().read("MIRABEAM.X10");
+    const std::string ini = main_.iniText();
+    printf("network buttons learned: %d; INI file %u bytes; X10 originals %u bytes\n", learned,
+           (unsigned)ini.size(), (unsigned)kept.size());
+    if (windows9x) {
+        EXPECT_LT(learned, LIRC_SLOT_COUNT);
+        EXPECT_GT(learned, 0);
+        EXPECT_LE(ini.size(), 65536u) << "within what Windows 9x reads";
+    } else {
+        EXPECT_EQ(LIRC_SLOT_COUNT, learned);
+    }
+    EXPECT_EQ(std::string::npos, ini.find(X10_ORIGINALS_SECTION));
+
+    /* The run ends without its restore: the next start puts back all 40. */
+    Close();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], std::to_string(i).c_str(), Ours(i).c_str());
+    main_.dir().write("MIRABEAM.X10", kept);
+    X10PutBackLeftovers();
+    for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+        EXPECT_TRUE(before[i] == RawValue(kModeKeys[PC], std::to_string(i).c_str(), 0)) << i;
+    EXPECT_TRUE(boxes.texts().empty());
+    main_.dir().write("MIRABEAM.INI", "");
+    LoadLircSettings();
 }
 
 }  // namespace

@@ -189,8 +189,8 @@ TEST(ProgramPageE2e, RunAtWindowsStartupWritesTheRunValueAtOnce)
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 26)));
 
     Click(box);
-    std::string expected = ShortPath(program.exePath()) + " startup";
-    ASSERT_NE(" startup", expected);
+    std::string expected = "\"" + ShortPath(program.exePath()) + "\" startup";
+    ASSERT_NE("\"\" startup", expected);
     bool found = false;
     EXPECT_TRUE(WaitFor([&] { return RunValue(&found) == expected && found; }))
         << "Run value: " << RunValue(0) << " expected " << expected;

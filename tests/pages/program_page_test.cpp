@@ -73,7 +73,7 @@ protected:
     {
         char module[MAX_PATH];
         GetModuleFileNameA(0, module, sizeof module);
-        return ShortPath(module) + " startup";
+        return "\"" + ShortPath(module) + "\" startup";
     }
 
     RunValueGuard runValue;  /* before the host: the page reads it */
@@ -214,6 +214,31 @@ TEST_F(ProgramPageTest, PresentRunValueShowsCheckedWithTheStoredDelay)
     EXPECT_EQ(4, SendMessageA(host.control(23), CB_GETCURSEL, 0, 0));
     /* Showing the page leaves the value as it is. */
     EXPECT_EQ("C:\\MIRABEAM.EXE startup", RunValue(0));
+}
+
+/* A value of this program in the older unquoted form (which a path with
+ * spaces breaks: the program read "Files\..." as its argument and ended)
+ * is written again quoted when the page shows; another program's stays. */
+TEST_F(ProgramPageTest, OlderUnquotedRunValueOfThisProgramIsQuoted)
+{
+    char module[MAX_PATH];
+    GetModuleFileNameA(0, module, sizeof module);
+    const struct {
+        std::string value;
+        bool ours;
+    } cases[] = {
+        {std::string(module) + " startup", true},
+        {ShortPath(module) + " startup", true},
+        {ExpectedRunCommand(), true},
+        {"C:\\Program Files\\Other\\mirabeam.exe startup", false},
+        {std::string(module) + " 12", false},
+    };
+    for (const auto &c : cases) {
+        SetRegString(HKEY_LOCAL_MACHINE, TEST_RUN_KEY, TEST_RUN_VALUE, c.value.c_str());
+        host.show(&ProgramPage);
+        EXPECT_TRUE(Checked(host.control(22))) << c.value;
+        EXPECT_EQ(c.ours ? ExpectedRunCommand() : c.value, RunValue(0)) << c.value;
+    }
 }
 
 /* The page reads the value through the 260-byte registry buffer: a value

@@ -152,13 +152,13 @@ std::string RunValue(bool *found)
     return GetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", found);
 }
 
-/* The Program page's Run value for a program at path: its short path and
- * " startup". */
+/* The Program page's Run value for a program at path: its short path in
+ * double quotes and " startup". */
 std::string ProgramPageRunValue(const std::string &path)
 {
     char short_path[MAX_PATH] = "";
     GetShortPathNameA(path.c_str(), short_path, sizeof short_path);
-    return std::string(short_path) + " startup";
+    return "\"" + std::string(short_path) + "\" startup";
 }
 
 /* The shell's folder for all users' Start menu programs (the current
@@ -474,6 +474,44 @@ TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
         << "the uninstaller closed its window";
 }
 
+/* Originals of the X10 software that "mirabeam.exe uninstall" cannot put
+ * back (the mode's key is gone) stay kept: the uninstaller says why, keeps
+ * MIRABEAM.INI and the originals' file without asking, and removes the
+ * rest. */
+TEST_F(Release, UninstallKeepsOriginalsThatCouldNotGoBackAndSaysWhy)
+{
+    ASSERT_EQ(0, RunSetup("/S"));
+    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), kCustomIni));
+    const std::string kept = "[X10 Originals]\r\nMode=DVD\r\n0=1:4100\r\n";
+    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.X10"), kept));
+
+    HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"");
+    ASSERT_TRUE(uninstaller);
+    CloseHandle(uninstaller);
+    HWND confirm = 0;
+    ASSERT_TRUE(WaitFor([&] { return (confirm = FindUninstallerWindow(IDOK)) != 0; }, 30000));
+    Press(confirm, IDOK);
+    HWND box = 0;
+    std::string text;
+    EXPECT_TRUE(WaitFor([&] {
+        box = FindUninstallerWindow(IDOK);
+        text = box ? MessageBoxText(box) : "";
+        return text.find("could not put back") != std::string::npos;
+    }, 30000)) << "the uninstaller says why it keeps the files: " << text;
+    EXPECT_NE(std::string::npos, text.find(kInstallDir)) << text;
+    bool asked = false;
+    if (box)
+        Press(box, IDOK);
+    ASSERT_TRUE(WaitFor([&] {
+        asked = asked || FindUninstallerWindow(IDNO) != 0;
+        return !KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey);
+    }, 60000));
+    EXPECT_FALSE(asked) << "no question whether to keep the settings: they are kept";
+    EXPECT_EQ((std::vector<std::string>{"MIRABEAM.INI", "MIRABEAM.X10"}), FolderNames(kInstallDir));
+    EXPECT_EQ(kept, ReadFile(InstalledFile("MIRABEAM.X10")));
+    EXPECT_NE(std::string::npos, ReadFile(InstalledFile("MIRABEAM.INI")).find("Marker=kept"));
+}
+
 TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
 {
     ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
@@ -542,6 +580,39 @@ TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
     ASSERT_TRUE(program.showTab(TAB_ABOUT));
     EXPECT_EQ("Mirabeam V" + version, WindowText(GetDlgItem(program.page(), 0)))
         << "the About page's version is the release's";
+}
+
+/* The start-up entry is a command line that starts the program at logon:
+ * started as the system starts it, it comes up. An older copy's unquoted
+ * entry for the folder with spaces (which made the program read "Release
+ * Test\..." as its argument and end at once) is quoted by the next setup;
+ * another program's entry is left alone. */
+TEST_F(Release, StartUpEntryStartsTheProgramAndTheOlderUnquotedOneIsQuoted)
+{
+    ASSERT_EQ(0, RunSetup("/S"));
+    const std::string older = InstalledFile("mirabeam.exe") + " startup";
+    SetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", older.c_str());
+    ASSERT_EQ(0, RunSetup("/S"));
+    bool found = false;
+    const std::string run = RunValue(&found);
+    EXPECT_EQ(ProgramPageRunValue(InstalledFile("mirabeam.exe")), run);
+
+    DWORD pid = 0;
+    HANDLE started = RunCommand(run, &pid);
+    ASSERT_TRUE(started) << run;
+    EXPECT_TRUE(WaitFor([&] { return FindMainWindow(pid) != 0; }, 30000))
+        << "started by its entry, the program stays and shows its window: " << run;
+    HWND window = FindMainWindow(pid);
+    if (window)
+        PostMessageA(window, WM_COMMAND, CMD_EXIT, 0);
+    if (WaitExit(started, 10000) == -1)
+        TerminateProcess(started, 1);
+    CloseHandle(started);
+
+    const char other[] = "C:\\Other Folder\\mirabeam.exe startup";
+    SetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", other);
+    ASSERT_EQ(0, RunSetup("/S"));
+    EXPECT_EQ(other, RunValue(&found));
 }
 
 TEST_F(Release, ExecutableVersionInfoHasTheVersionOfTheFileNames)
