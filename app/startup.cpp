@@ -14,6 +14,7 @@
 #include "core/path_rules.h"
 #include "core/settings.h"
 #include "core/tray.h"
+#include "decoders/dxr2_frame_rate.h"
 #include "display/display.h"
 #include "keys/key_map.h"
 #include "players/player_control.h"
@@ -26,9 +27,10 @@
  * no delay. */
 static const int startupDelaySeconds[] = {0, 5, 10, 15, 20, 30, 60};
 
-/* Exit code of "uninstall" while originals of other programs' settings
- * are still kept; the setup script's uninstaller knows it. */
-enum { UNINSTALL_ORIGINALS_KEPT = 2 };
+/* Exit code bits of "uninstall", which the setup script's uninstaller
+ * knows: originals of other programs' settings are still kept; the Dxr2
+ * could not be set back to the disc's frame rate. */
+enum { UNINSTALL_ORIGINALS_KEPT = 2, UNINSTALL_DXR2_FORCED = 4 };
 
 enum { SPLASH_QUIT = 2, SPLASH_START = 4, SPLASH_WIDTH = 386, SPLASH_HEIGHT = 200 };
 
@@ -124,13 +126,17 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
 
     /* "uninstall": put back what the program changed in other makers'
      * settings and end, showing nothing and leaving a running copy alone.
-     * Exit code UNINSTALL_ORIGINALS_KEPT when originals that could not be
-     * put back are still kept (the uninstaller then keeps their files). */
+     * A forced Dxr2 frame rate goes back to the disc's. Exit code bits say
+     * what could not be put back (the uninstaller then keeps the files that
+     * keep the originals, and says so). */
     if (strcmp(argument, "uninstall") == 0) {
         UseProgramFolder();
         X10PutBackLeftovers();
         AnimaxCleanUp();
-        return X10LeftoversRemain() || AnimaxOriginalsRemain() ? UNINSTALL_ORIGINALS_KEPT : 0;
+        int outcome = Dxr2PutBackDiscRate() ? 0 : UNINSTALL_DXR2_FORCED;
+        if (X10LeftoversRemain() || AnimaxOriginalsRemain())
+            outcome |= UNINSTALL_ORIGINALS_KEPT;
+        return outcome;
     }
 
     HWND running = FindWindowA(MAIN_WINDOW_CLASS, 0);

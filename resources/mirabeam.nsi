@@ -186,14 +186,21 @@ Section "Uninstall"
 
   ; The program puts back what it changed in other makers' remote software.
   ; It gets a bounded time: it prints nothing, so nsExec's timeout bounds it.
-  ; Exit code 0: all is back. Anything else (2: originals it could not put
-  ; back are still kept; "timeout"; "error"): the files that keep them stay.
+  ; Exit code 0: all is back; bit 4: the Dxr2 board still has a forced
+  ; frame rate. Anything else (2: originals it could not put back are still
+  ; kept; "timeout"; "error"): the files that keep them stay.
   StrCpy $9 "back"
   ${If} ${FileExists} "$INSTDIR\mirabeam.exe"
     DetailPrint "Restoring the settings Mirabeam changed"
     nsExec::Exec /TIMEOUT=20000 '"$INSTDIR\mirabeam.exe" uninstall'
     Pop $0
+    ${If} $0 == "4"
+    ${OrIf} $0 == "6"
+      DetailPrint "The Dxr2 board's frame rate could not be set back to the disc's"
+      MessageBox MB_OK|MB_ICONEXCLAMATION "Mirabeam could not set the Creative Dxr2 board back to the disc's frame rate: a driver file is in use, perhaps by the DVD player.$\r$\n$\r$\nThe board's own microcode is kept as FIRMWARE.OLD in the Creative driver folder. Close the DVD player and install and start Mirabeam again to choose $\"Disc Type$\" on its Video tab, or rename FIRMWARE.OLD back to DVD1.UX and install the Creative driver again." /SD IDOK
+    ${EndIf}
     ${If} $0 != "0"
+    ${AndIf} $0 != "4"
       StrCpy $9 "kept"
       DetailPrint "Not every setting could be put back ($0): ${SETTINGS_FILE} and ${X10_FILE} are kept"
       MessageBox MB_OK|MB_ICONEXCLAMATION "Mirabeam could not put back every setting that it changed in the X10 or Animax remote software (a registry key could not be opened, a settings file could not be written, or it took too long).$\r$\n$\r$\nThe original settings stay kept in ${SETTINGS_FILE} (and ${X10_FILE}, if there is one) in $INSTDIR. Install Mirabeam there again and start it, or run this uninstaller again, to put them back." /SD IDOK

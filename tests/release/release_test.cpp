@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/encore_driver_folder.h"
 #include "support/harness.h"
 #include "support/installers.h"
 
@@ -757,5 +758,45 @@ TEST_F(Release, SilentUninstallEndsTheProgramRestoresX10AndKeepsSettingsAndUserF
     RunValue(&found);
     EXPECT_FALSE(found) << "the Program page's start-up entry is gone too";
 }
+
+/* A Dxr2 left at a forced frame rate goes back to the disc's with the
+ * uninstaller; one whose driver library is in use keeps the board's
+ * microcode whole. */
+TEST_F(Release, UninstallSetsAForcedDxr2FrameRateBackToTheDisc)
+{
+    ScratchDir driver;
+    EncoreDriverFolder folder(install_, driver.file("encore"), CreativeLibraryImage(1, LIBRARY_50HZ));
+    for (int locked = 0; locked <= 1; ++locked) {
+        SCOPED_TRACE(locked ? "library in use" : "library free");
+        folder.write("CTMPGHAL.DLL", CreativeLibraryImage(1, LIBRARY_50HZ));
+        folder.write("DVD1.UX", TestMicrocodeImage());
+        folder.write("FIRMWARE.OLD", BoardMicrocode());
+        ASSERT_EQ(0, RunSetup("/S"));
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (locked)
+            lock = CreateFileA(folder.file("CTMPGHAL.DLL").c_str(), GENERIC_READ, FILE_SHARE_READ, 0,
+                               OPEN_EXISTING, 0, 0);
+        HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\" /S");
+        ASSERT_TRUE(uninstaller);
+        CloseHandle(uninstaller);
+        ASSERT_TRUE(WaitUninstalled());
+        if (lock != INVALID_HANDLE_VALUE)
+            CloseHandle(lock);
+        bool old_exists = false;
+        std::string dvd = folder.read("DVD1.UX"), old = folder.read("FIRMWARE.OLD", &old_exists);
+        if (locked) {
+            /* A released program carries no image to put back: the board's
+             * microcode stays as DVD1.UX, the library as it was. */
+            EXPECT_TRUE(dvd == BoardMicrocode() || old == BoardMicrocode());
+            EXPECT_TRUE(folder.read("CTMPGHAL.DLL") == CreativeLibraryImage(1, LIBRARY_50HZ));
+        } else {
+            EXPECT_TRUE(dvd == BoardMicrocode()) << "the board's microcode is DVD1.UX again";
+            EXPECT_FALSE(old_exists);
+            EXPECT_TRUE(folder.read("CTMPGHAL.DLL") == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+        }
+        Clean();
+    }
+}
+
 
 }  // namespace
