@@ -32,6 +32,14 @@ static const char *RemoteOnComPort(int com)
     return strcmp(row->ports[Port - 1], name) == 0 ? row->name : 0;
 }
 
+/* The Remote page shows names that a key just learned or assigned may
+ * change. */
+static void RedrawRemotePage(const KeyEvent *event, const KeyOutcome *outcome)
+{
+    if (outcome->assigned || (event->flags & KEY_EVENT_LEARNED))
+        RefreshShownKeyList();
+}
+
 void ConnectSubsystems(void)
 {
     PlayerHooks.offered_players = OfferedPlayerList;
@@ -48,7 +56,8 @@ void ConnectSubsystems(void)
     VideoHooks.install_page = InstallVideoPage;
     VideoHooks.shown_page = ShownVideoPage;
 
-    RemoteHooks.key_sink = DispatchKey;
+    RemoteHooks.key_sink = HandleKeyEvent;
+    KeyPathHooks.observers[KEY_OBSERVER_REMOTE_PAGE] = RedrawRemotePage;
     RemoteHooks.code_in_use = KeyCodeInUse;
     RemoteHooks.show_port = ShowRemotePortSelection;
 

@@ -15,7 +15,8 @@ struct KeyEvent {
 
 enum {
     KEY_EVENT_COUNTED = 1, /* the source tells press (repeat_count 0) from repeat */
-    KEY_EVENT_RELEASE = 2  /* a key-less or release packet: code is not a key */
+    KEY_EVENT_RELEASE = 2, /* a key-less or release packet: code is not a key */
+    KEY_EVENT_LEARNED = 4  /* the source learned the key just now: shown names may change */
 };
 
 /* What the key path did with one KeyEvent. */

@@ -4,7 +4,7 @@
 
 #include "core/app.h"
 #include "core/contract.h"
-#include "remote/lirc_codes.h"
+#include "remote/lirc_key_queue.h"
 #include "remote/lirc_lines.h"
 
 #define LIRC_WINDOW_CLASS "MirabeamNetworkRemote"
@@ -35,7 +35,7 @@ struct LircJob {
     SOCKET socket;
     UINT socket_message;
     LircLineFramer framer;
-    LircRepeatLimiter limiter;
+    unsigned queue_reader;  /* this reader's number in the key queue */
     char host_entry[MAXGETHOSTSTRUCT];
     unsigned char received[RECEIVE_SIZE];
     volatile LONG state;
@@ -87,9 +87,10 @@ static void PostKey(void *context, const char *line)
     LircEvent event;
     if (!LircParseEvent(line, &event))
         return;
-    int code = LircKeyCode(event.key);
-    if (code >= 0 && LircLimiterPass(&job->limiter, code, event.repeat, GetTickCount()))
-        PostMessageA(mainWindow, MSG_REMOTE_KEY, (WPARAM)code, 0);
+    /* The button goes by its name; the user-interface thread learns it. */
+    if (LircQueuePush(job->queue_reader, &event, GetTickCount()) &&
+        !PostMessageA(mainWindow, MSG_NETWORK_KEY, 0, 0))
+        LircQueueNotTold();
 }
 
 /* SESSION_LOST: the connection stood and has ended. STEP_DONE: a step of
@@ -209,7 +210,6 @@ static int Session(LircJob *job)
         }
     }
     LircFramerStart(&job->framer);
-    LircLimiterStart(&job->limiter);
     for (;;) {
         MSG got;
         if (WaitForMessage(job, job->socket_message, 1, 0, &got) == WAITED_STOP) {
@@ -300,6 +300,7 @@ int StartLircReader(const LircSocketApi *sockets, const char *host, unsigned por
     job->port = port;
     job->socket = INVALID_SOCKET;
     job->socket_message = MSG_SOCKET_FIRST;
+    job->queue_reader = LircQueueNewReader();
     job->stop_event = CreateEventA(0, FALSE, FALSE, 0);
     if (!job->stop_event)
         return 0;
