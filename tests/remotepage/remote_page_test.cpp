@@ -364,6 +364,10 @@ void CALLBACK AnswerMenu(HWND, UINT, UINT_PTR timer, DWORD)
         char text[64] = "";
         GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
         UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            menuAnswer->items.push_back("-");
+            continue;
+        }
         bool grey = (state & MF_GRAYED) != 0, checked = (state & MF_CHECKED) != 0;
         menuAnswer->items.push_back(std::string(text) + (grey ? " (grey)" : "") +
                                     (checked ? " (checked)" : ""));
@@ -438,7 +442,7 @@ TEST_F(KeyClearing, ContextMenuClearsTheChosenKeyAndTheFileAtOnce)
     Select(PLAY);
     MenuAnswer answer = WithMenu('r', [&] { SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, -1); });
     ASSERT_TRUE(answer.shown) << "Shift+F10 on the selected row";
-    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key", "",
+    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key", "-",
                                         "Repeat While &Held"}),
               answer.items);
     EXPECT_EQ("(none)", OnDisk(PLAY, 1));
@@ -458,7 +462,7 @@ TEST_F(KeyClearing, ContextMenuClearsTheChosenKeyAndTheFileAtOnce)
         SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, MAKELPARAM(point.x, point.y));
     });
     ASSERT_TRUE(answer.shown);
-    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key (grey)", "",
+    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key (grey)", "-",
                                         "Repeat While &Held"}),
               answer.items);
     EXPECT_EQ(STOP, (int)SendMessageA(list_, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
