@@ -43,7 +43,9 @@ int LircQueuePush(unsigned reader, const LircEvent *event, unsigned time_ms)
         ++tail;
     }
     Unlock();
-    return queued && InterlockedExchange((LONG *)&told, 1) == 0;
+    if (!queued)
+        return LIRC_QUEUE_FULL;
+    return InterlockedExchange((LONG *)&told, 1) == 0;
 }
 
 void LircQueueNotTold(void)

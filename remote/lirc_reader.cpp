@@ -16,7 +16,7 @@ enum {
     JOB_ABANDONED = 3  /* the close stopped waiting: the thread frees the record */
 };
 
-enum { JOB_COUNT = 4, RECEIVE_SIZE = 2048, READS_PER_MESSAGE = 16 };
+enum { JOB_COUNT = 4, RECEIVE_SIZE = 2048, READS_PER_MESSAGE = 16, QUEUE_FULL_WAIT_MS = 5 };
 
 /* Messages to the thread's window: the end of a name lookup, and socket
  * events with a number of their own per connection, so that events still
@@ -87,9 +87,18 @@ static void PostKey(void *context, const char *line)
     LircEvent event;
     if (!LircParseEvent(line, &event))
         return;
-    /* The button goes by its name; the user-interface thread learns it. */
-    if (LircQueuePush(job->queue_reader, &event, GetTickCount()) &&
-        !PostMessageA(mainWindow, MSG_NETWORK_KEY, 0, 0))
+    /* The button goes by its name; the user-interface thread learns it.
+     * While the queue is full nothing more is read, so a flooding server
+     * waits for its socket. */
+    unsigned now = GetTickCount();
+    int queued;
+    while ((queued = LircQueuePush(job->queue_reader, &event, now)) == LIRC_QUEUE_FULL) {
+        if (WaitForSingleObject(job->stop_event, QUEUE_FULL_WAIT_MS) != WAIT_TIMEOUT) {
+            SetEvent(job->stop_event);  /* seen again by the session's wait */
+            return;
+        }
+    }
+    if (queued && !PostMessageA(mainWindow, MSG_NETWORK_KEY, 0, 0))
         LircQueueNotTold();
 }
 
