@@ -269,12 +269,18 @@ TEST_F(NetworkRemote, HeldKeysByRepeatCountAndDefaultsThatStayCleared)
         ASSERT_TRUE(WriteFileText(program.iniPath(), kept));
         ASSERT_TRUE(program.start());
         ASSERT_TRUE(Connected(lircd));
+        /* Connected again once a new button is learned (pressed until then). */
+        EXPECT_TRUE(WaitFor([&] {
+            return lircd.press("KEY_RED", "myremote") &&
+                   WaitFor([&] { return IniValue(program, "LIRC", "KEY_0") == "KEY_RED myremote"; },
+                           200);
+        }, 10000));
         /* Learned again as new (its slot was forgotten at the open), but its
          * defaults are not given twice. */
         ASSERT_TRUE(lircd.press("KEY_NEXTSONG", "myremote"));
-        ASSERT_TRUE(lircd.press("KEY_RED", "myremote"));
-        EXPECT_TRUE(WaitFor([&] { return IniValue(program, "LIRC", "KEY_1") == "KEY_RED myremote"; }));
-        EXPECT_EQ("KEY_NEXTSONG myremote", IniValue(program, "LIRC", "KEY_0"));
+        ASSERT_TRUE(lircd.press("KEY_BLUE", "myremote"));
+        EXPECT_TRUE(WaitFor([&] { return IniValue(program, "LIRC", "KEY_2") == "KEY_BLUE myremote"; }));
+        EXPECT_EQ("KEY_NEXTSONG myremote", IniValue(program, "LIRC", "KEY_1"));
         EXPECT_EQ("(none)", IniValue(program, "WinAmp", "Next_13")) << "the cleared default stays cleared";
         EXPECT_EQ(2u, winamp_->count(WINAMP_NEXT));
         EXPECT_EQ(0, program.exitNormally());
