@@ -24,7 +24,7 @@ void TakeNetworkKeys(void)
         if (learned) {
             event.flags |= KEY_EVENT_LEARNED;
             /* A button being assigned by hand gets no defaults. */
-            if (!FindWindowA(0, ASSIGN_KEY_WINDOW_TITLE))
+            if (!FindAssignKeyWindow())
                 AssignLircDefaultKeys(code);
         }
         HandleKeyEvent(&event);

@@ -265,6 +265,68 @@ int NetworkHeldAndLatency(int keys)
     return lost == 0 ? 0 : 1;
 }
 
+/* Where the time goes: the steps of the remote's path that the bare
+ * client does not take, each measured alone in this process. */
+enum { MSG_HOP = WM_APP + 8 };
+double hopPostedAt, hopHandledAt;
+HWND hopWindow;
+LRESULT CALLBACK HopProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == MSG_HOP) {
+        hopHandledAt = NowMs();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+DWORD WINAPI HopThread(LPVOID)
+{
+    for (int i = 0; i < 200; ++i) {
+        Sleep(5);
+        hopPostedAt = NowMs();
+        PostMessageA(hopWindow, MSG_HOP, 0, 0);
+        Sleep(5);
+    }
+    return 0;
+}
+
+void WhereTheTimeGoes()
+{
+    const int n = 2000;
+    double start = NowMs();
+    for (int i = 0; i < n; ++i)
+        FindWindowA(0, "Assign Remote Key");
+    double by_title = (NowMs() - start) / n;
+    start = NowMs();
+    for (int i = 0; i < n; ++i)
+        FindWindowA("Winamp v1.x", 0);
+    double by_class = (NowMs() - start) / n;
+
+    WNDCLASSA hop_class = {};
+    hop_class.lpfnWndProc = HopProc;
+    hop_class.hInstance = GetModuleHandleA(0);
+    hop_class.lpszClassName = "HopWindow";
+    RegisterClassA(&hop_class);
+    hopWindow = CreateWindowExA(0, "HopWindow", "", WS_POPUP, 0, 0, 0, 0, 0, 0, GetModuleHandleA(0), 0);
+    std::vector<double> hops;
+    DWORD id;
+    HANDLE thread = CreateThread(0, 0, HopThread, 0, 0, &id);
+    while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) {
+        hopHandledAt = 0;
+        MSG msg;
+        if (MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+            while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+        if (hopHandledAt > 0)
+            hops.push_back(hopHandledAt - hopPostedAt);
+    }
+    CloseHandle(thread);
+    DestroyWindow(hopWindow);
+    printf("steps the bare client does not take (ms): FindWindowA by title %.3f, by class %.3f; "
+           "a message posted from another thread to a waiting one: median %.3f, 99th %.3f\n",
+           by_title, by_class, Percentile(hops, 0.5), Percentile(hops, 0.99));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -288,5 +350,6 @@ int main(int argc, char **argv)
         return 1;
     int failed = TekramHeld();
     failed |= NetworkHeldAndLatency(keys);
+    WhereTheTimeGoes();
     return failed;
 }

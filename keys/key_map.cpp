@@ -229,6 +229,20 @@ static int MendedFunction(int function, const KeyEvent *event)
     return pause >= 0 && SelectedPlayerPlaying() ? pause : function;
 }
 
+static HWND assignWindowShown;
+
+void SetAssignKeyWindow(HWND window)
+{
+    assignWindowShown = window;
+}
+
+HWND FindAssignKeyWindow(void)
+{
+    /* Kept by the window itself: looking it up by its title would read the
+     * title of every window of the system, most of a key's time. */
+    return assignWindowShown && IsWindow(assignWindowShown) ? assignWindowShown : 0;
+}
+
 void HandleKeyEvent(const KeyEvent *key)
 {
     KeyEvent event = *key;
@@ -239,7 +253,7 @@ void HandleKeyEvent(const KeyEvent *key)
                                                          : REPEAT_ONCE);
     if (release)
         return;
-    HWND assign_window = FindWindowA(0, ASSIGN_KEY_WINDOW_TITLE);
+    HWND assign_window = FindAssignKeyWindow();
     if (assign_window) {
         /* A held key's repeats are not taken again. */
         if (event.repeat_count == 0) {

@@ -2,11 +2,19 @@
 #ifndef MIRABEAM_KEY_MAP_H
 #define MIRABEAM_KEY_MAP_H
 
+#include <windows.h>
+
 #include "core/key_event.h"
 #include "players/key_map_row.h"
 
-/* Title of the window whose existence puts DispatchKey in assign mode. */
+/* Title of the window whose existence puts the key path in assign mode. */
 #define ASSIGN_KEY_WINDOW_TITLE "Assign Remote Key"
+
+/* The Assign Remote Key window while it exists, else null: the window
+ * tells it with SetAssignKeyWindow when it is made (and null when it goes).
+ * Interface thread only. */
+HWND FindAssignKeyWindow(void);
+void SetAssignKeyWindow(HWND window);
 
 /* Function of SelectedPlayer that the Assign Remote Key window assigns a key
  * to; set by the Remote page. -1 (or any number the player does not have)

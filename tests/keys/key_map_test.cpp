@@ -261,8 +261,13 @@ struct AssignWindow {
         keysDuringQuestion = 0;
         window = CreateWindowExA(0, "KeyMapTestAssignWindow", ASSIGN_KEY_WINDOW_TITLE,
                                  WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, GetModuleHandleA(0), 0);
+        SetAssignKeyWindow(window);
     }
-    ~AssignWindow() { DestroyWindow(window); }
+    ~AssignWindow()
+    {
+        DestroyWindow(window);
+        SetAssignKeyWindow(0);
+    }
     HWND window;
     static int closes;
     static int keysDuringQuestion;
