@@ -53,6 +53,14 @@ static int StatusDisplayTime(char *out, int size)
     return 1;
 }
 
+/* The Remote page shows names that a key just learned or assigned may
+ * change. */
+static void RedrawRemotePage(const KeyEvent *event, const KeyOutcome *outcome)
+{
+    if (outcome->assigned || (event->flags & KEY_EVENT_LEARNED))
+        RefreshShownKeyList();
+}
+
 void ConnectSubsystems(void)
 {
     PlayerHooks.offered_players = OfferedPlayerList;
@@ -69,7 +77,8 @@ void ConnectSubsystems(void)
     VideoHooks.install_page = InstallVideoPage;
     VideoHooks.shown_page = ShownVideoPage;
 
-    RemoteHooks.key_sink = DispatchKey;
+    RemoteHooks.key_sink = HandleKeyEvent;
+    KeyPathHooks.observers[KEY_OBSERVER_REMOTE_PAGE] = RedrawRemotePage;
     RemoteHooks.code_in_use = KeyCodeInUse;
     RemoteHooks.show_port = ShowRemotePortSelection;
 

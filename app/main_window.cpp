@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/main_window.h"
+#include "app/network_keys.h"
 #include "app/selection.h"
 #include "app/shutdown.h"
 #include "core/app.h"
@@ -196,17 +197,32 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
             ShowTrayMenu(window);
         return 0;
     case MSG_KEYBOARD_KEY:
-        if (KeyboardEnable)
-            DispatchKey((int)((lparam >> 16) & 0x1FF), KEY_SOURCE_KEYBOARD);
+        if (KeyboardEnable) {
+            /* A key-down with the previous-state bit set is a repeat. */
+            KeyEvent key = {KEY_SOURCE_KEYBOARD, (int)((lparam >> 16) & 0x1FF),
+                            (int)((lparam >> 30) & 1), (unsigned)GetMessageTime(),
+                            KEY_EVENT_COUNTED};
+            HandleKeyEvent(&key);
+        }
         return 0;
     case MSG_PLAYER_STATE:
         if (AutoRefresh)
             Debounce(window, TIMER_VIDEO_REFRESH, &videoRefreshCountdown);
         return 0;
-    case MSG_REMOTE_KEY:
-        DispatchKey((int)wparam, RemoteType + 1);
-        if (RemoteType == REMOTE_FAST_MEDIA)
+    case MSG_REMOTE_KEY: {
+        /* Keys of the remote type before a change are not the new one's. */
+        int sender = (int)(lparam & REMOTE_KEY_TYPE_MASK);
+        if (sender != 0 && sender != RemoteType + 1)
+            return 0;
+        KeyEvent key = {RemoteType + 1, (int)wparam, 0, (unsigned)GetMessageTime(),
+                        (lparam & REMOTE_KEY_RELEASE) ? KEY_EVENT_RELEASE : 0};
+        HandleKeyEvent(&key);
+        if (RemoteType == REMOTE_FAST_MEDIA && !(lparam & REMOTE_KEY_RELEASE))
             Debounce(window, TIMER_FAST_MEDIA, &fastMediaCountdown);
+        return 0;
+    }
+    case MSG_NETWORK_KEY:
+        TakeNetworkKeys();
         return 0;
     case MSG_PLAYER_STATUS:
         if (DisplayPort)

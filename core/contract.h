@@ -25,8 +25,15 @@ enum {
     MSG_KEYBOARD_KEY  = 1211,
     MSG_PLAYER_STATE  = 1212,
     MSG_REMOTE_KEY    = 1213,
-    MSG_PLAYER_STATUS = 1214
+    MSG_PLAYER_STATUS = 1214,
+    MSG_NETWORK_KEY   = 1220   /* keys of the network remote wait in its queue */
 };
+
+/* lParam of MSG_REMOTE_KEY: the sender's remote type + 1 in the low byte (0
+ * from senders that do not tell it: the hook library, a second instance),
+ * so that keys of a remote type no longer selected are dropped; and
+ * REMOTE_KEY_RELEASE for a key-less or release packet. */
+enum { REMOTE_KEY_TYPE_MASK = 0xFF, REMOTE_KEY_RELEASE = 0x100 };
 
 /* Messages of other programs that the hook library recognises. */
 enum {

@@ -9,6 +9,14 @@ struct KeyEvent {
     int code;            /* the key's code in that column */
     int repeat_count;    /* 0 for a new press, n for the n-th packet of a held key */
     unsigned time_ms;    /* arrival, in the system's millisecond tick */
+    int flags;           /* KEY_EVENT_COUNTED, KEY_EVENT_RELEASE; 0: a packet whose
+                          * repeat the key path tells by time (serial, vendor remotes) */
+};
+
+enum {
+    KEY_EVENT_COUNTED = 1, /* the source tells press (repeat_count 0) from repeat */
+    KEY_EVENT_RELEASE = 2, /* a key-less or release packet: code is not a key */
+    KEY_EVENT_LEARNED = 4  /* the source learned the key just now: shown names may change */
 };
 
 /* What the key path did with one KeyEvent. */

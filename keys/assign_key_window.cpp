@@ -38,6 +38,7 @@ HWND ShowAssignKeyWindow(int function, AssignKeyDoneProc done)
                                   ASSIGN_WINDOW_HEIGHT, 0, 0, appInstance, &AssignKeyPage);
     if (!window)
         return 0;
+    SetAssignKeyWindow(window);
     assignDone = done;
     char prompt[PROMPT_BUFFER_SIZE];
     snprintf(prompt, sizeof prompt,
@@ -75,6 +76,7 @@ LRESULT CALLBACK AssignKeyPageProc(HWND window, UINT message, WPARAM wparam, LPA
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     case WM_DESTROY: {
+        SetAssignKeyWindow(0);
         AssigningFunction = -1;
         SetWindowLongA(mainWindow, SLOT_KEYBOARD, KeyboardEnable);
         AssignKeyDoneProc done = assignDone;

@@ -44,6 +44,35 @@ const DefaultKeyRow defaultKeyRows[] = {
     {{"CH-", "TK-", "Prog-", "Ch/Select-"}, {"Previous"}},
 };
 
+/* The network remote's defaults: only the standard KEY_ names of lircd and
+ * WinLIRC configurations, one row per function, so that a button's own name
+ * alone decides where it goes. */
+struct NetworkKeyRow {
+    const char *key_names[3];
+    const char *functions[3];
+};
+
+const NetworkKeyRow networkKeyRows[] = {
+    {{"KEY_PLAY"}, {"Play", "Play/Pause"}},
+    {{"KEY_PLAYPAUSE"}, {"Play/Pause", "Play"}},
+    {{"KEY_PAUSE"}, {"Pause", "Play/Pause"}},
+    {{"KEY_STOP", "KEY_STOPCD"}, {"Stop"}},
+    {{"KEY_NEXT", "KEY_NEXTSONG"}, {"Next"}},
+    {{"KEY_PREVIOUS", "KEY_PREVIOUSSONG"}, {"Previous"}},
+    {{"KEY_FASTFORWARD"}, {"Fast Forward"}},
+    {{"KEY_REWIND"}, {"Fast Rewind", "Fast Backward"}},
+    {{"KEY_VOLUMEUP"}, {"Volume Up"}},
+    {{"KEY_VOLUMEDOWN"}, {"Volume Down"}},
+    {{"KEY_MUTE"}, {"Mute"}},
+    {{"KEY_EJECTCD"}, {"Eject"}},
+    {{"KEY_UP"}, {"Up"}},
+    {{"KEY_DOWN"}, {"Down"}},
+    {{"KEY_LEFT"}, {"Left"}},
+    {{"KEY_RIGHT"}, {"Right"}},
+    {{"KEY_OK"}, {"OK"}},
+    {{"KEY_MENU"}, {"Menu", "Root Menu"}},
+};
+
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
@@ -115,10 +144,10 @@ int DefaultRemoteKeys(const char *const *function_names, int function_count,
     return assigned;
 }
 
-const char *const *DefaultFunctionsForKey(const char *key_name, int length)
+const char *const *DefaultFunctionsForNetworkKey(const char *key_name, int length)
 {
-    for (const DefaultKeyRow &row : defaultKeyRows)
-        for (const char *const *key = row.key_names; *key; ++key)
+    for (const NetworkKeyRow &row : networkKeyRows)
+        for (const char *const *key = row.key_names; *key && key < row.key_names + 3; ++key)
             if (SameNamePrefix(*key, key_name, length))
                 return row.functions;
     return 0;

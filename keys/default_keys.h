@@ -13,10 +13,10 @@
 int DefaultRemoteKeys(const char *const *function_names, int function_count,
                       const char *const *key_names, int key_count, int *codes);
 
-/* The function names that a remote key of this name (length characters,
- * compared without case) goes to, in order of preference (the first one a
- * player has is its match), null-terminated; null for a key without a
- * default. */
-const char *const *DefaultFunctionsForKey(const char *key_name, int length);
+/* The function names that a network remote button of this name (length
+ * characters, compared without case) goes to, in order of preference (the
+ * first one a player has is its match), null-terminated; null for a button
+ * without a default. Only the standard KEY_ names have defaults. */
+const char *const *DefaultFunctionsForNetworkKey(const char *key_name, int length);
 
 #endif

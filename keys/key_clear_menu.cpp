@@ -4,8 +4,11 @@
 
 #include "core/settings.h"
 #include "keys/key_map.h"
-#include "keys/remote_page.h"
+#include "keys/repeat_rules.h"
 #include "players/catalogue.h"
+
+/* What the page does after a change of keys: set by each KeyClearMessage. */
+static KeysChangedProc keysChanged;
 
 static int HasKey(int function, int source)
 {
@@ -19,7 +22,8 @@ static void ClearKey(HWND page, int function, int source)
     if (!HasKey(function, source))
         return;
     StoreKeyAssignment(function, source, -1);
-    RefreshKeyList(page);
+    if (keysChanged)
+        keysChanged(page);
 }
 
 static int SelectedRow(HWND list)
@@ -35,7 +39,8 @@ static void SelectRow(HWND list, int row)
     SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)row, (LPARAM)&item);
 }
 
-/* The menu of row at screen point (x, y); the chosen key is cleared. */
+/* The menu of row at screen point (x, y): the chosen key is cleared, or
+ * the function's repeat kind turned over. */
 static void ShowClearMenu(HWND page, int row, int x, int y)
 {
     int remote = RemoteType + 1;
@@ -46,6 +51,10 @@ static void ShowClearMenu(HWND page, int row, int x, int y)
                 ID_CLEAR_KEYBOARD_KEY, "Clear &Keyboard Key");
     AppendMenuA(menu, MF_STRING | (HasKey(row, remote) ? 0 : MF_GRAYED), ID_CLEAR_REMOTE_KEY,
                 "Clear &Remote Key");
+    int held = FunctionRepeatKind(SelectedPlayer, row) == REPEAT_HELD;
+    AppendMenuA(menu, MF_SEPARATOR, 0, 0);
+    AppendMenuA(menu, MF_STRING | (held ? MF_CHECKED : MF_UNCHECKED), ID_REPEAT_WHILE_HELD,
+                "Repeat While &Held");
     int chosen = (int)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, x, y,
                                      0, page, 0);
     DestroyMenu(menu);
@@ -53,6 +62,8 @@ static void ShowClearMenu(HWND page, int row, int x, int y)
         ClearKey(page, row, KEY_SOURCE_KEYBOARD);
     else if (chosen == ID_CLEAR_REMOTE_KEY)
         ClearKey(page, row, remote);
+    else if (chosen == ID_REPEAT_WHILE_HELD)
+        StoreRepeatKind(row, held ? REPEAT_ONCE : REPEAT_HELD);
 }
 
 /* Screen point below the left end of row's label: where a menu opened from
@@ -111,11 +122,12 @@ static void OnDeleteKey(HWND page, HWND list)
     }
 }
 
-int KeyClearMessage(HWND page, UINT message, WPARAM wparam, LPARAM lparam)
+int KeyClearMessage(HWND page, HWND list, KeysChangedProc changed, UINT message, WPARAM wparam,
+                    LPARAM lparam)
 {
-    HWND list = GetDlgItem(page, ID_KEY_LIST);
     if (!list)
         return 0;
+    keysChanged = changed;
     if (message == WM_CONTEXTMENU && (HWND)wparam == list) {
         OnContextMenu(page, list, lparam);
         return 1;

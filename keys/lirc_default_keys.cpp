@@ -30,8 +30,10 @@ int AssignLircDefaultKeys(int code)
     const char *text = LircSlotText(code);
     const char *space = strchr(text, ' ');
     int button_length = space ? (int)(space - text) : (int)strlen(text);
-    const char *const *names = DefaultFunctionsForKey(text, button_length);
-    if (!names)
+    const char *const *names = DefaultFunctionsForNetworkKey(text, button_length);
+    /* A button keeps what the user made of its defaults, even after it was
+     * forgotten and learned again. */
+    if (!names || LircDefaultsGiven(text))
         return 0;
     int assigned = 0;
     for (int player = 0; player < PLAYER_COUNT; ++player) {
@@ -50,7 +52,9 @@ int AssignLircDefaultKeys(int code)
         ++assigned;
     }
     /* Windows 9x caches profile writes; flush so the change is on disk. */
-    if (assigned)
+    if (assigned) {
         WritePrivateProfileStringA(0, 0, 0, iniPath);
+        LircRememberDefaultsGiven(text);
+    }
     return assigned;
 }

@@ -1,6 +1,7 @@
 /* Default keys of the network remote: a newly learned button with a
- * standard name goes to the matching function of every player where that
- * function has no network key yet, written to the INI file at once. */
+ * standard KEY_ name goes to the matching function of every player where
+ * that function has no network key yet, written to the INI file at once;
+ * a button that was given its defaults once is not given them again. */
 #ifndef MIRABEAM_LIRC_DEFAULT_KEYS_H
 #define MIRABEAM_LIRC_DEFAULT_KEYS_H
 

@@ -356,7 +356,8 @@ LRESULT CALLBACK RemotePageProc(HWND window, UINT message, WPARAM wparam, LPARAM
         return 0;
     case WM_CONTEXTMENU:
     case WM_NOTIFY:
-        if (KeyClearMessage(window, message, wparam, lparam))
+        if (KeyClearMessage(window, GetDlgItem(window, ID_KEY_LIST), RefreshKeyList, message,
+                            wparam, lparam))
             return 0;
         break;
     }

@@ -98,6 +98,10 @@ void ExecuteFunction(int i);
 /* Top-level window of SelectedPlayer, or null ("None" never has one). */
 HWND FindPlayerWindow(void);
 
+/* 1 when SelectedPlayer says that it plays (WinAmp's status answer, asked
+ * with a short time limit); 0 when it does not, cannot tell or is not there. */
+int SelectedPlayerPlaying(void);
+
 /* First descendant of parent with control id, depth first in z-order (a
  * child's descendants before its next sibling); null if none. */
 HWND FindChildById(HWND parent, int id);

@@ -105,3 +105,19 @@ void ClickChildControl(HWND window, long id)
         return;
     PostMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM((WORD)id, BN_CLICKED), (LPARAM)control);
 }
+
+int SelectedPlayerPlaying(void)
+{
+    if (SelectedPlayer != PLAYER_WINAMP)
+        return 0;
+    HWND window = FindPlayerWindow();
+    if (!window)
+        return 0;
+    /* WinAmp's status query: 1 playing, 3 paused, 0 stopped. */
+    enum { WINAMP_STATE_QUERY = 104, WINAMP_STATE_PLAYING = 1, WINAMP_STATE_TIMEOUT_MS = 300 };
+    DWORD_PTR state = 0;
+    if (!SendMessageTimeoutA(window, WM_USER, 0, WINAMP_STATE_QUERY, SMTO_ABORTIFHUNG,
+                             WINAMP_STATE_TIMEOUT_MS, &state))
+        return 0;
+    return state == WINAMP_STATE_PLAYING;
+}

@@ -16,7 +16,7 @@ static UINT joystickId;
 static AxisThreshold thresholds[JOYSTICK_AXIS_COUNT];
 static UINT_PTR pollTimer;
 static int lastCode = -1;
-static int repeatCounter;
+static int pollsHeld;  /* polls that saw lastCode after the first */
 static char nameBuffer[21];
 
 static void SetThreshold(int axis, UINT min, UINT max, int present)
@@ -93,22 +93,23 @@ void JoystickPollStep(void)
     if (joystickApi.get_pos_ex(joystickId, &position) != JOYERR_NOERROR)
         return;
     int code = JoystickPositionCode(&position);
+    /* Every poll that sees a key is a packet of it; the first poll without
+     * one releases it. */
+    KeyEvent event = {RemoteType + 1, code, 0, GetTickCount(), KEY_EVENT_COUNTED};
     if (code < 0) {
-        lastCode = -1;
-        return;
-    }
-    if (code == lastCode) {
-        if (repeatCounter > 0) {
-            --repeatCounter;
+        if (lastCode < 0)
             return;
-        }
-        repeatCounter = JOYSTICK_REPEAT_SKIP;
+        lastCode = -1;
+        event.code = -1;
+        event.flags |= KEY_EVENT_RELEASE;
+    } else if (code == lastCode) {
+        event.repeat_count = ++pollsHeld;
     } else {
-        repeatCounter = JOYSTICK_FIRST_REPEAT_SKIP;
         lastCode = code;
+        pollsHeld = 0;
     }
     if (RemoteHooks.key_sink)
-        RemoteHooks.key_sink(code, RemoteType + 1);
+        RemoteHooks.key_sink(&event);
 }
 
 const char *JoystickKeyName(int code)

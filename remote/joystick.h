@@ -1,6 +1,7 @@
 /* Joysticks as a remote: buttons and axis directions are keys, polled every
- * 50 ms on the user-interface thread with their own auto-repeat, handed to
- * RemoteHooks.key_sink (remote_slots.h). The
+ * 50 ms on the user-interface thread; every poll that sees a key is handed
+ * to RemoteHooks.key_sink (remote_slots.h) as a packet of it (a held key
+ * repeats with each poll), the first poll without one as a release. The
  * multimedia functions it reads are in joystick_api.h. */
 #ifndef MIRABEAM_JOYSTICK_H
 #define MIRABEAM_JOYSTICK_H
@@ -14,9 +15,6 @@ enum {
     JOYSTICK_BUTTON_CODES = 32,
     JOYSTICK_FIRST_AXIS_CODE = 32,
     JOYSTICK_CODE_COUNT = JOYSTICK_FIRST_AXIS_CODE + 2 * JOYSTICK_AXIS_COUNT,
-    /* Polls skipped before a held key repeats the first time, and then. */
-    JOYSTICK_FIRST_REPEAT_SKIP = 6,
-    JOYSTICK_REPEAT_SKIP = 3,
     JOYSTICK_POSITION_SIZE = 52
 };
 
@@ -24,7 +22,7 @@ enum {
 int JoystickOpen(RemoteHandle port_index);
 void JoystickClose(RemoteHandle port_index);
 
-/* One poll: reads the position and hands a key event on when due. */
+/* One poll: reads the position and hands its key event on. */
 void JoystickPollStep(void);
 
 /* Name function: "Button %d", "Axis %c%c", or the empty text. */

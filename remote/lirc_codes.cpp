@@ -1,7 +1,6 @@
-/* Learning runs on the reader thread; loading and the forgetting at open
- * and close run on the user-interface thread while no reader runs. The
- * table flag makes the two step aside if a reader that a close gave up on
- * should still learn (as for the IRMan's codes). */
+/* Everything here runs on the user-interface thread: the reader thread
+ * only queues the buttons it receives (lirc_key_queue.h), so learning and
+ * forgetting never meet a key map or the INI file on another thread. */
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -13,19 +12,11 @@
 char LircServerText[LIRC_SERVER_TEXT_SIZE] = LIRC_DEFAULT_SERVER;
 
 static char slots[LIRC_SLOT_COUNT][LIRC_KEY_TEXT_SIZE];
-static volatile LONG newlyLearned[LIRC_SLOT_COUNT];
-static volatile LONG tableInUse;
 static char shownName[LIRC_KEY_TEXT_SIZE + 3];
 
-static int TakeTable(void)
-{
-    return InterlockedExchange((LONG *)&tableInUse, 1) == 0;
-}
-
-static void ReleaseTable(void)
-{
-    InterlockedExchange((LONG *)&tableInUse, 0);
-}
+/* Buttons ("<button> <remote>") that were given their default keys once,
+ * kept as "DEFAULTED_<n>" in the section. */
+static char defaulted[LIRC_DEFAULTED_COUNT][LIRC_KEY_TEXT_SIZE];
 
 static void FlushIni(void)
 {
@@ -33,39 +24,28 @@ static void FlushIni(void)
     WritePrivateProfileStringA(0, 0, 0, iniPath);
 }
 
-static void WriteSlot(int slot, const char *text)
+static void WriteNumbered(const char *format, int n, const char *text)
 {
-    char key[16];
-    snprintf(key, sizeof key, "KEY_%d", slot);
+    char key[24];
+    snprintf(key, sizeof key, format, n);
     WritePrivateProfileStringA(LIRC_SECTION, key, text, iniPath);
-    FlushIni();
 }
 
-/* A reader of the text on another thread sees the empty text or the whole
- * key: the first character goes last. */
-static void FillSlot(int slot, const char *text)
+static void ReadNumbered(const char *format, int n, char *out)
 {
-    volatile char *target = slots[slot];
-    size_t length = strlen(text);
-    if (length > LIRC_KEY_TEXT_SIZE - 1)
-        length = LIRC_KEY_TEXT_SIZE - 1;
-    target[length] = 0;
-    for (size_t i = length; i-- > 1;)
-        target[i] = text[i];
-    if (length > 0)
-        target[0] = text[0];
+    char key[24];
+    snprintf(key, sizeof key, format, n);
+    GetPrivateProfileStringA(LIRC_SECTION, key, "", out, LIRC_KEY_TEXT_SIZE, iniPath);
 }
 
 void LoadLircSettings(void)
 {
     GetPrivateProfileStringA(LIRC_SECTION, "Server", LIRC_DEFAULT_SERVER, LircServerText,
                              sizeof LircServerText, iniPath);
-    for (int slot = 0; slot < LIRC_SLOT_COUNT; ++slot) {
-        char key[16];
-        snprintf(key, sizeof key, "KEY_%d", slot);
-        GetPrivateProfileStringA(LIRC_SECTION, key, "", slots[slot], LIRC_KEY_TEXT_SIZE, iniPath);
-        newlyLearned[slot] = 0;
-    }
+    for (int slot = 0; slot < LIRC_SLOT_COUNT; ++slot)
+        ReadNumbered("KEY_%d", slot, slots[slot]);
+    for (int n = 0; n < LIRC_DEFAULTED_COUNT; ++n)
+        ReadNumbered("DEFAULTED_%d", n, defaulted[n]);
 }
 
 void StoreLircServer(const char *text)
@@ -75,25 +55,27 @@ void StoreLircServer(const char *text)
     FlushIni();
 }
 
-static void ForgetLocked(void)
+/* Frees every slot no key map holds; 1 when one was freed (written, not
+ * yet flushed). */
+static int ForgetUnassigned(void)
 {
     if (!RemoteHooks.code_in_use)
-        return;
+        return 0;
+    int forgot = 0;
     for (int slot = 0; slot < LIRC_SLOT_COUNT; ++slot) {
         if (slots[slot][0] == 0 || RemoteHooks.code_in_use(LIRC_KEY_SOURCE, slot))
             continue;
         slots[slot][0] = 0;
-        newlyLearned[slot] = 0;
-        WriteSlot(slot, 0);
+        WriteNumbered("KEY_%d", slot, 0);
+        forgot = 1;
     }
+    return forgot;
 }
 
 void ForgetUnassignedLircKeys(void)
 {
-    if (!TakeTable())
-        return;
-    ForgetLocked();
-    ReleaseTable();
+    if (ForgetUnassigned())
+        FlushIni();
 }
 
 static int FindSlot(const char *key)
@@ -114,38 +96,60 @@ static int RoomInSection(const char *key)
     return LircSectionBytes(slots, LIRC_SLOT_COUNT, key) <= LIRC_SECTION_BUDGET_9X;
 }
 
-static int LearnLocked(const char *key)
+static int Learn(const char *key)
 {
     for (int pass = 0; pass < 2; ++pass) {
         for (int slot = 0; RoomInSection(key) && slot < LIRC_SLOT_COUNT; ++slot) {
             if (slots[slot][0] != 0)
                 continue;
-            FillSlot(slot, key);
-            WriteSlot(slot, slots[slot]);
-            InterlockedExchange((LONG *)&newlyLearned[slot], 1);
+            snprintf(slots[slot], LIRC_KEY_TEXT_SIZE, "%s", key);
+            WriteNumbered("KEY_%d", slot, slots[slot]);
+            FlushIni();
             return slot;
         }
-        ForgetLocked();
+        if (pass == 0 && !ForgetUnassigned())
+            break;
     }
     return -2;
 }
 
-int LircKeyCode(const char *key)
+int LircKeyCode(const char *key, int *learned)
 {
-    if (!key || !*key || !TakeTable())
+    if (learned)
+        *learned = 0;
+    if (!key || !*key)
         return -2;
     int slot = FindSlot(key);
-    if (slot < 0)
-        slot = LearnLocked(key);
-    ReleaseTable();
+    if (slot >= 0)
+        return slot;
+    slot = Learn(key);
+    if (slot >= 0 && learned)
+        *learned = 1;
     return slot;
 }
 
-int LircTakeNewlyLearned(int code)
+int LircDefaultsGiven(const char *key)
 {
-    if (code < 0 || code >= LIRC_SLOT_COUNT)
+    if (!key || !*key)
         return 0;
-    return InterlockedExchange((LONG *)&newlyLearned[code], 0) != 0;
+    for (int n = 0; n < LIRC_DEFAULTED_COUNT; ++n)
+        if (strcmp(defaulted[n], key) == 0)
+            return 1;
+    return 0;
+}
+
+void LircRememberDefaultsGiven(const char *key)
+{
+    if (!key || !*key || LircDefaultsGiven(key))
+        return;
+    for (int n = 0; n < LIRC_DEFAULTED_COUNT; ++n) {
+        if (defaulted[n][0] != 0)
+            continue;
+        snprintf(defaulted[n], LIRC_KEY_TEXT_SIZE, "%s", key);
+        WriteNumbered("DEFAULTED_%d", n, defaulted[n]);
+        FlushIni();
+        return;
+    }
 }
 
 const char *LircSlotText(int code)

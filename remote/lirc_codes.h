@@ -14,6 +14,7 @@ enum {
     LIRC_REMOTE_TYPE = 12,
     LIRC_KEY_SOURCE = LIRC_REMOTE_TYPE + 1,
     LIRC_SLOT_COUNT = 256,
+    LIRC_DEFAULTED_COUNT = 256,
     LIRC_SERVER_TEXT_SIZE = 260
 };
 
@@ -32,12 +33,15 @@ void ForgetUnassignedLircKeys(void);
 
 /* The slot of key ("<button> <remote>"), learned into the lowest free slot
  * and written at once when it is new (a full table first forgets unassigned
- * slots); -2 when there is no room. Runs on the reader thread. */
-int LircKeyCode(const char *key);
+ * slots); -2 when there is no room. learned (may be null) is set to 1 for a
+ * slot learned by this call. User-interface thread only, as everything of
+ * this header. */
+int LircKeyCode(const char *key, int *learned);
 
-/* 1 once for a slot learned since the last call for it, else 0: the
- * user-interface thread gives a newly learned button its default keys. */
-int LircTakeNewlyLearned(int code);
+/* 1 when the button key was given its default keys once (kept in the INI
+ * file as "DEFAULTED_<n>"): it never gets them again. */
+int LircDefaultsGiven(const char *key);
+void LircRememberDefaultsGiven(const char *key);
 
 /* "<button> <remote>" of a slot, empty for a free slot or another code. */
 const char *LircSlotText(int code);

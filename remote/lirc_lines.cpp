@@ -141,22 +141,6 @@ int LircParseEvent(const char *line, LircEvent *event)
     return 1;
 }
 
-void LircLimiterStart(LircRepeatLimiter *limiter)
-{
-    limiter->last_code = -1;
-    limiter->last_post = 0;
-}
-
-int LircLimiterPass(LircRepeatLimiter *limiter, int code, unsigned repeat, unsigned now)
-{
-    int pass = repeat == 0 || code != limiter->last_code ||
-               now - limiter->last_post >= (unsigned)LIRC_REPEAT_INTERVAL_MS;
-    if (pass)
-        limiter->last_post = now;
-    limiter->last_code = code;
-    return pass;
-}
-
 static int LetterOrDigit(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

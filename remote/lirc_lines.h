@@ -1,8 +1,7 @@
 /* The LIRC line protocol as lircd and WinLIRC speak it on their TCP port:
  * the line framer (bytes in, event lines out, BEGIN..END blocks and
- * over-long lines skipped), the event-line parser, the repeat limiter of
- * network keys, the server address and the names shown for learned
- * buttons. Needs no <windows.h>: bytes, texts and tick counts only. */
+ * over-long lines skipped), the event-line parser, the server address and
+ * the names shown for learned buttons. Needs no <windows.h>: bytes, texts and tick counts only. */
 #ifndef MIRABEAM_LIRC_LINES_H
 #define MIRABEAM_LIRC_LINES_H
 
@@ -13,8 +12,7 @@ enum {
     LIRC_REPEAT_DIGITS_MAX = 8,
     LIRC_BLOCK_LINES_MAX = 1024,   /* a block without its END ends here */
     LIRC_DEFAULT_PORT = 8765,
-    LIRC_HOST_SIZE = 254,          /* a host name of at most 253 characters */
-    LIRC_REPEAT_INTERVAL_MS = 500
+    LIRC_HOST_SIZE = 254           /* a host name of at most 253 characters */
 };
 
 /* Lines are handed over without their LF (and without a CR before it). */
@@ -49,17 +47,6 @@ struct LircEvent {
  * repeat count, a button name and a remote name (printable characters
  * without spaces), separated by spaces, nothing after but spaces; else 0. */
 int LircParseEvent(const char *line, LircEvent *event);
-
-/* The repeat limiter: a new press passes at once, a held key again every
- * 500 ms at the earliest (a held key of another button passes at once). */
-struct LircRepeatLimiter {
-    int last_code;
-    unsigned last_post;
-};
-
-void LircLimiterStart(LircRepeatLimiter *limiter);
-/* 1 when the key is to be posted now (now is a millisecond tick count). */
-int LircLimiterPass(LircRepeatLimiter *limiter, int code, unsigned repeat, unsigned now);
 
 /* "host" or "host:port" with spaces around allowed. host is a host name
  * (labels of letters, digits and hyphens, not beginning or ending with a

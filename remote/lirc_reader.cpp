@@ -4,7 +4,7 @@
 
 #include "core/app.h"
 #include "core/contract.h"
-#include "remote/lirc_codes.h"
+#include "remote/lirc_key_queue.h"
 #include "remote/lirc_lines.h"
 
 #define LIRC_WINDOW_CLASS "MirabeamNetworkRemote"
@@ -16,7 +16,7 @@ enum {
     JOB_ABANDONED = 3  /* the close stopped waiting: the thread frees the record */
 };
 
-enum { JOB_COUNT = 4, RECEIVE_SIZE = 2048, READS_PER_MESSAGE = 16 };
+enum { JOB_COUNT = 4, RECEIVE_SIZE = 2048, READS_PER_MESSAGE = 16, QUEUE_FULL_WAIT_MS = 5 };
 
 /* Messages to the thread's window: the end of a name lookup, and socket
  * events with a number of their own per connection, so that events still
@@ -35,7 +35,7 @@ struct LircJob {
     SOCKET socket;
     UINT socket_message;
     LircLineFramer framer;
-    LircRepeatLimiter limiter;
+    unsigned queue_reader;  /* this reader's number in the key queue */
     char host_entry[MAXGETHOSTSTRUCT];
     unsigned char received[RECEIVE_SIZE];
     volatile LONG state;
@@ -87,9 +87,19 @@ static void PostKey(void *context, const char *line)
     LircEvent event;
     if (!LircParseEvent(line, &event))
         return;
-    int code = LircKeyCode(event.key);
-    if (code >= 0 && LircLimiterPass(&job->limiter, code, event.repeat, GetTickCount()))
-        PostMessageA(mainWindow, MSG_REMOTE_KEY, (WPARAM)code, 0);
+    /* The button goes by its name; the user-interface thread learns it.
+     * While the queue is full nothing more is read, so a flooding server
+     * waits for its socket. */
+    unsigned now = GetTickCount();
+    int queued;
+    while ((queued = LircQueuePush(job->queue_reader, &event, now)) == LIRC_QUEUE_FULL) {
+        if (WaitForSingleObject(job->stop_event, QUEUE_FULL_WAIT_MS) != WAIT_TIMEOUT) {
+            SetEvent(job->stop_event);  /* seen again by the session's wait */
+            return;
+        }
+    }
+    if (queued && !PostMessageA(mainWindow, MSG_NETWORK_KEY, 0, 0))
+        LircQueueNotTold();
 }
 
 /* SESSION_LOST: the connection stood and has ended. STEP_DONE: a step of
@@ -209,7 +219,6 @@ static int Session(LircJob *job)
         }
     }
     LircFramerStart(&job->framer);
-    LircLimiterStart(&job->limiter);
     for (;;) {
         MSG got;
         if (WaitForMessage(job, job->socket_message, 1, 0, &got) == WAITED_STOP) {
@@ -300,6 +309,7 @@ int StartLircReader(const LircSocketApi *sockets, const char *host, unsigned por
     job->port = port;
     job->socket = INVALID_SOCKET;
     job->socket_message = MSG_SOCKET_FIRST;
+    job->queue_reader = LircQueueNewReader();
     job->stop_event = CreateEventA(0, FALSE, FALSE, 0);
     if (!job->stop_event)
         return 0;

@@ -2,7 +2,8 @@
  * WinLIRC, kept up while the remote is open. Resolving, connecting and
  * reading all happen on the thread, which waits on its socket (through
  * WSAAsyncSelect messages to a hidden window of its own) and on its stop
- * event together; it posts each key as MSG_REMOTE_KEY to the main window. */
+ * event together; it queues each key by its button's name and tells the
+ * main window with MSG_NETWORK_KEY (lirc_key_queue.h). */
 #ifndef MIRABEAM_LIRC_READER_H
 #define MIRABEAM_LIRC_READER_H
 

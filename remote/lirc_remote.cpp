@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "remote/lirc_codes.h"
+#include "remote/lirc_key_queue.h"
 #include "remote/lirc_reader.h"
 #include "remote/lirc_remote.h"
 
@@ -33,5 +34,7 @@ void LircClose(RemoteHandle port)
 {
     if (StopLircReader())
         EndLircSockets();
+    /* Keys still queued belong to the remote as it was. */
+    LircQueueNewReader();
     ForgetUnassignedLircKeys();
 }

@@ -42,15 +42,9 @@ int FramerTake(PacketFramer *framer, int count, unsigned now)
         return FRAMER_NOTHING;
     }
     framer->held = 0;
-    if (code < -1) {
-        framer->last_code = code;
-        return FRAMER_NOTHING;
-    }
-    int post = code != framer->last_code ||
-               (unsigned)(now - framer->last_post) >= REPEAT_INTERVAL_MS;
+    int after_key = framer->last_code >= 0;
     framer->last_code = code;
-    if (!post)
-        return FRAMER_NOTHING;
-    framer->last_post = now;
+    if (code < -1)
+        return after_key ? FRAMER_RELEASE : FRAMER_NOTHING;
     return code;
 }

@@ -151,7 +151,9 @@ DWORD WINAPI RemoteReaderThread(LPVOID argument)
             failures = 0;
             int code = FramerTake(&job->framer, count, GetTickCount());
             if (code >= 0)
-                PostMessageA(mainWindow, MSG_REMOTE_KEY, (WPARAM)code, 0);
+                PostMessageA(mainWindow, MSG_REMOTE_KEY, (WPARAM)code, job->key_tag);
+            else if (code == FRAMER_RELEASE)
+                PostMessageA(mainWindow, MSG_REMOTE_KEY, 0, job->key_tag | REMOTE_KEY_RELEASE);
             continue;
         }
         if (count == PASS_FAILED && job->port_name && ++failures >= READ_FAILURES_TO_REOPEN) {
@@ -183,6 +185,10 @@ int StartRemoteReader(const RemoteEntry *row, RemoteState *state, const char *po
         return 0;
     memset(job, 0, sizeof *job);
     job->row = row;
+    /* A row of the table tells its type; another (a test's) tells none. */
+    job->key_tag = row >= RemoteTable && row < RemoteTable + REMOTE_TYPE_COUNT
+                       ? (LPARAM)((row - RemoteTable) + 1)
+                       : 0;
     job->port_name = port_name;
     job->port = state->handle;
     job->stop_event = state->stop_event;

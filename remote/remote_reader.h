@@ -29,6 +29,7 @@ struct ReaderJob {
     PacketFramer framer;
     int read_pending;
     DWORD open_wait_ms;       /* before the next try to open a lost port */
+    LPARAM key_tag;           /* the remote type + 1, in lParam of every key posted */
     volatile LONG state;
 };
 

@@ -3,10 +3,12 @@
 #ifndef MIRABEAM_REMOTE_SLOTS_H
 #define MIRABEAM_REMOTE_SLOTS_H
 
+#include "core/key_event.h"
+
 struct RemoteSlots {
     /* Keys of remotes read on the user-interface thread (the joystick):
-     * DispatchKey. Null drops the key. */
-    void (*key_sink)(int code, int source);
+     * the key path. Null drops the key. */
+    void (*key_sink)(const KeyEvent *event);
     /* 1 when some player's key map holds code in column source. Null counts
      * every code as in use, so that nothing learned is forgotten. */
     int (*code_in_use)(int source, int code);

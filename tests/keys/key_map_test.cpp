@@ -4,8 +4,17 @@
 #include <windows.h>
 #include <string>
 
+#include <stdio.h>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/network_keys.h"
+#include "core/contract.h"
+#include "core/key_event.h"
 #include "core/settings.h"
 #include "keys/key_map.h"
+#include "remote/lirc_codes.h"
+#include "remote/lirc_key_queue.h"
 #include "players/catalogue.h"
 #include "remote/remote.h"
 #include "support/product_window.h"
@@ -261,8 +270,13 @@ struct AssignWindow {
         keysDuringQuestion = 0;
         window = CreateWindowExA(0, "KeyMapTestAssignWindow", ASSIGN_KEY_WINDOW_TITLE,
                                  WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, GetModuleHandleA(0), 0);
+        SetAssignKeyWindow(window);
     }
-    ~AssignWindow() { DestroyWindow(window); }
+    ~AssignWindow()
+    {
+        DestroyWindow(window);
+        SetAssignKeyWindow(0);
+    }
     HWND window;
     static int closes;
     static int keysDuringQuestion;
@@ -382,6 +396,96 @@ TEST_F(KeyMapTest, AnExistingIniFileGetsNoDefaults)
         EXPECT_EQ(-1, Entry(PLAYER_CINEMASTER, 0, 3)) << "ini: " << text;
         EXPECT_EQ(text, main_.iniText()) << "the file is left as it was";
     }
+}
+
+
+
+/* What the key path told its observers. */
+std::vector<KeyEvent> toldEvents;
+void RecordTold(const KeyEvent *event, const KeyOutcome *) { toldEvents.push_back(*event); }
+
+class KeyArrival : public KeyMapTest {
+protected:
+    void SetUp() override
+    {
+        saved_ = KeyPathHooks.observers[KEY_OBSERVER_OSD];
+        KeyPathHooks.observers[KEY_OBSERVER_OSD] = RecordTold;
+        toldEvents.clear();
+        savedType_ = RemoteType;
+    }
+    void TearDown() override
+    {
+        KeyPathHooks.observers[KEY_OBSERVER_OSD] = saved_;
+        RemoteType = savedType_;
+        KeyMapTest::TearDown();
+    }
+    void Remote(int code, LPARAM lparam) { MainPageProc(main_.window(), MSG_REMOTE_KEY, code, lparam); }
+    KeyObserver saved_;
+    int savedType_;
+};
+
+/* Keys posted by the reader of a remote type no longer selected are
+ * dropped; keys from senders that name no type count for the selected one. */
+TEST_F(KeyArrival, SerialKeysOfAnotherRemoteTypeAreDropped)
+{
+    RemoteType = 2;
+    Remote(5, 1);                           /* a Tekram reader's key, still queued */
+    Remote(5, 1 | REMOTE_KEY_RELEASE);
+    EXPECT_TRUE(toldEvents.empty());
+    Remote(5, 3);                           /* the selected type's reader */
+    Remote(5, 0);                           /* the hook library, a second instance */
+    ASSERT_EQ(2u, toldEvents.size());
+    EXPECT_EQ(3, toldEvents[0].source);
+    EXPECT_EQ(5, toldEvents[0].code);
+    EXPECT_EQ(0, toldEvents[0].repeat_count);
+    EXPECT_EQ(1, toldEvents[1].repeat_count) << "the same key again at once: held";
+    Remote(0, 3 | REMOTE_KEY_RELEASE);
+    Remote(5, 3);
+    ASSERT_EQ(3u, toldEvents.size()) << "a release tells no observer";
+    EXPECT_EQ(0, toldEvents[2].repeat_count) << "after the release: a new press";
+}
+
+LircEvent NetworkEvent(const char *key, unsigned repeat)
+{
+    LircEvent event = {};
+    event.repeat = repeat;
+    snprintf(event.key, sizeof event.key, "%s", key);
+    return event;
+}
+
+/* Network keys wait in the queue by their button's name; those of a reader
+ * before a change of the remote type, or queued when the type changed, are
+ * dropped, and a button learned on the way is marked so. */
+TEST_F(KeyArrival, NetworkKeysOfAnEarlierReaderOrTypeAreDropped)
+{
+    Load("[LIRC]\r\nKEY_0=BTN_A r\r\n");
+    RemoteType = LIRC_REMOTE_TYPE;
+    unsigned old_reader = LircQueueNewReader();
+    LircEvent a = NetworkEvent("BTN_A r", 0), held = NetworkEvent("BTN_A r", 3);
+    EXPECT_EQ(1, LircQueuePush(old_reader, &a, 100)) << "the first key asks for the message";
+    EXPECT_EQ(0, LircQueuePush(old_reader, &held, 210)) << "one message for the queue";
+    unsigned reader = LircQueueNewReader();
+    LircEvent fresh = NetworkEvent("BTN_NEW r", 0);
+    EXPECT_EQ(0, LircQueuePush(reader, &fresh, 300)) << "the message is on its way already";
+    EXPECT_EQ(0, LircQueuePush(old_reader, &a, 310)) << "the old reader's keys go nowhere";
+    TakeNetworkKeys();
+    ASSERT_EQ(1u, toldEvents.size()) << "only the current reader's key";
+    EXPECT_EQ(LIRC_KEY_SOURCE, toldEvents[0].source);
+    EXPECT_EQ(1, toldEvents[0].code) << "learned into the free slot";
+    EXPECT_TRUE(toldEvents[0].flags & KEY_EVENT_LEARNED);
+    EXPECT_STREQ("BTN_NEW r", LircSlotText(1));
+
+    EXPECT_EQ(1, LircQueuePush(reader, &held, 400));
+    TakeNetworkKeys();
+    ASSERT_EQ(2u, toldEvents.size());
+    EXPECT_EQ(0, toldEvents[1].code);
+    EXPECT_EQ(3, toldEvents[1].repeat_count) << "lircd's count";
+    EXPECT_FALSE(toldEvents[1].flags & KEY_EVENT_LEARNED);
+
+    EXPECT_EQ(1, LircQueuePush(reader, &a, 500));
+    RemoteType = 0;
+    TakeNetworkKeys();
+    EXPECT_EQ(2u, toldEvents.size()) << "queued before a change of the remote type";
 }
 
 }  // namespace

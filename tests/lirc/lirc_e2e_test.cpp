@@ -135,7 +135,7 @@ protected:
     std::unique_ptr<WinAmp> winamp_;
 };
 
-TEST_F(NetworkRemote, LearnedKeyRunsPlayNewButtonIsLearnedHeldKeyIsLimitedSighupChangesNothing)
+TEST_F(NetworkRemote, LearnedKeyRunsPlayNewButtonIsLearnedHeldPlayRunsOnceSighupChangesNothing)
 {
     LircdServer lircd;
     ASSERT_TRUE(lircd.start()) << lircd.error();
@@ -156,8 +156,8 @@ TEST_F(NetworkRemote, LearnedKeyRunsPlayNewButtonIsLearnedHeldKeyIsLimitedSighup
     ASSERT_TRUE(lircd.press("KEY_SELECT", "myremote")) << lircd.error();
     EXPECT_TRUE(winamp_->waitCount(WINAMP_PLAY, 2)) << "a key after the SIGHUP block";
 
-    /* Held for a second, repeating every 100 ms: through at 0, 500 and
-     * 1000 ms (2 or 3 with the timer's jitter), then a new press at once. */
+    /* Held for a second, repeating every 100 ms: Play runs at the press
+     * only, then a new press (repeat count 0) at once. */
     for (unsigned repeat = 0; repeat <= 10; ++repeat) {
         if (repeat > 0)
             Sleep(100);
@@ -167,8 +167,7 @@ TEST_F(NetworkRemote, LearnedKeyRunsPlayNewButtonIsLearnedHeldKeyIsLimitedSighup
     ASSERT_TRUE(lircd.press("BTN_BACK", "myremote")) << lircd.error();
     ASSERT_TRUE(winamp_->waitCount(WINAMP_STOP, 1)) << "every key before it has been handled";
     size_t plays = winamp_->count(WINAMP_PLAY);
-    EXPECT_GE(plays, 2u + 2 + 1);
-    EXPECT_LE(plays, 2u + 3 + 1);
+    EXPECT_EQ(2u + 1 + 1, plays);
     EXPECT_EQ(1u, winamp_->count(WINAMP_STOP));
     EXPECT_EQ(plays + 1, winamp_->commands().size()) << "nothing but Play and the one Stop";
 
@@ -178,6 +177,114 @@ TEST_F(NetworkRemote, LearnedKeyRunsPlayNewButtonIsLearnedHeldKeyIsLimitedSighup
     EXPECT_EQ("KEY_SELECT myremote", IniValue(program, "LIRC", "KEY_0"));
     EXPECT_EQ("BTN_BACK myremote", IniValue(program, "LIRC", "KEY_2"));
     EXPECT_EQ(lircd.address(), IniValue(program, "LIRC", "Server"));
+}
+
+std::string ReadFileText(const std::string &path)
+{
+    std::string text;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    fclose(file);
+    return text;
+}
+
+bool WriteFileText(const std::string &path, const std::string &text)
+{
+    FILE *file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+    return fclose(file) == 0 && ok;
+}
+
+/* Held keys through the real lircd, which counts a held key's packets
+ * itself: Volume Up runs while held, Play/Pause once, a new press (count 0)
+ * at once; the ready-made KEY_PLAYPAUSE default pauses a playing WinAmp. A
+ * default the user cleared does not come back when the button is learned
+ * again. */
+TEST_F(NetworkRemote, HeldKeysByRepeatCountAndDefaultsThatStayCleared)
+{
+    const unsigned WINAMP_VOLUME_UP = 40058;
+    LircdServer lircd;
+    ASSERT_TRUE(lircd.start()) << lircd.error();
+    std::string ini = Ini(lircd.address(), "", "");
+    {
+        Mirabeam program(ini);
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(Connected(lircd));
+        ASSERT_TRUE(lircd.press("KEY_NEXTSONG", "myremote")) << lircd.error();
+        ASSERT_TRUE(winamp_->waitCount(WINAMP_NEXT, 1)) << "a default of the added names";
+        /* KEY_VOLUMEUP held 2 s, lircd's 110 ms pace: the press and from
+         * 400 ms on every packet. */
+        for (unsigned repeat = 0; repeat <= 18; ++repeat) {
+            if (repeat > 0)
+                Sleep(110);
+            ASSERT_TRUE(lircd.simulate({Event("KEY_VOLUMEUP", repeat)})) << lircd.error();
+        }
+        /* KEY_PLAYPAUSE held 2 s, then two presses 300 ms apart. */
+        for (unsigned repeat = 0; repeat <= 18; ++repeat) {
+            if (repeat > 0)
+                Sleep(110);
+            ASSERT_TRUE(lircd.simulate({Event("KEY_PLAYPAUSE", repeat)})) << lircd.error();
+        }
+        ASSERT_TRUE(lircd.press("KEY_PLAYPAUSE", "myremote"));
+        Sleep(300);
+        ASSERT_TRUE(lircd.press("KEY_PLAYPAUSE", "myremote"));
+        ASSERT_TRUE(lircd.press("KEY_NEXTSONG", "myremote"));
+        ASSERT_TRUE(winamp_->waitCount(WINAMP_NEXT, 2)) << "every key before it has been handled";
+        size_t volume = winamp_->count(WINAMP_VOLUME_UP);
+        printf("KEY_VOLUMEUP held 2 s through lircd: %u Volume Up\n", (unsigned)volume);
+        EXPECT_GE(volume, 12u);
+        EXPECT_LE(volume, 21u);
+        EXPECT_EQ(3u, winamp_->count(WINAMP_PLAY)) << "held once, then two presses";
+
+        /* Playing: the Play/Pause button on Play pauses. */
+        HWND window = FindWindowA("Winamp v1.x", 0);
+        ASSERT_TRUE(window != 0);
+        SendMessageA(window, WM_APP + 1 /* the stand-in's state */, 1, 0);
+        ASSERT_TRUE(lircd.press("KEY_PLAYPAUSE", "myremote"));
+        EXPECT_TRUE(winamp_->waitCount(WINAMP_PAUSE, 1));
+        EXPECT_EQ(3u, winamp_->count(WINAMP_PLAY));
+        SendMessageA(window, WM_APP + 1, 0, 0);
+        EXPECT_EQ(0, program.exitNormally());
+        EXPECT_EQ("KEY_NEXTSONG myremote", IniValue(program, "LIRC", "KEY_0"));
+        EXPECT_NE("(none)", IniValue(program, "WinAmp", "Next_13"));
+
+        /* The user clears every network key of every player. */
+        std::string text = ReadFileText(program.iniPath()), kept;
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            std::string line = text.substr(at, end - at);
+            if (line.find("_13=") == std::string::npos)
+                kept += line;
+            at = end;
+        }
+        ASSERT_TRUE(WriteFileText(program.iniPath(), kept));
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(Connected(lircd));
+        /* Connected again once a new button is learned (pressed until then). */
+        EXPECT_TRUE(WaitFor([&] {
+            return lircd.press("KEY_RED", "myremote") &&
+                   WaitFor([&] { return IniValue(program, "LIRC", "KEY_0") == "KEY_RED myremote"; },
+                           200);
+        }, 10000));
+        /* Learned again as new (its slot was forgotten at the open), but its
+         * defaults are not given twice. */
+        ASSERT_TRUE(lircd.press("KEY_NEXTSONG", "myremote"));
+        ASSERT_TRUE(lircd.press("KEY_BLUE", "myremote"));
+        EXPECT_TRUE(WaitFor([&] { return IniValue(program, "LIRC", "KEY_2") == "KEY_BLUE myremote"; }));
+        EXPECT_EQ("KEY_NEXTSONG myremote", IniValue(program, "LIRC", "KEY_1"));
+        EXPECT_EQ("(none)", IniValue(program, "WinAmp", "Next_13")) << "the cleared default stays cleared";
+        EXPECT_EQ(2u, winamp_->count(WINAMP_NEXT));
+        EXPECT_EQ(0, program.exitNormally());
+    }
 }
 
 /* Presses button until WinAmp has run function n times, bounded: a way to

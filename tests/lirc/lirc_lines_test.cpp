@@ -147,42 +147,6 @@ TEST(LircEvent, LongestNamesThatALineCanHoldFit)
     EXPECT_EQ(235u, strlen(event.key));
 }
 
-struct LimitStep {
-    int code;
-    unsigned repeat, now;
-    int pass;
-};
-
-TEST(LircLimiter, NewPressAtOnceHeldKeyEvery500ms)
-{
-    const std::vector<LimitStep> steps = {
-        {0, 0, 1000, 1},
-        {0, 1, 1100, 0}, {0, 2, 1200, 0}, {0, 3, 1300, 0}, {0, 4, 1499, 0},
-        {0, 5, 1500, 1},
-        {0, 6, 1600, 0}, {0, 9, 1999, 0}, {0, 10, 2000, 1},
-        {0, 0, 2050, 1},   /* pressed again: at once */
-        {0, 0, 2060, 1},
-        {1, 3, 2070, 1},   /* another button, even held, at once */
-        {0, 1, 2080, 1},
-        {0, 2, 2100, 0},
-        {0, 1, 0x7FFFFFFFu, 1},
-        {0, 2, 0x80000000u + 0x7FFFFFFFu, 1},  /* tick count wrapped */
-    };
-    LircRepeatLimiter limiter;
-    LircLimiterStart(&limiter);
-    for (size_t i = 0; i < steps.size(); ++i)
-        EXPECT_EQ(steps[i].pass, LircLimiterPass(&limiter, steps[i].code, steps[i].repeat, steps[i].now))
-            << "step " << i;
-}
-
-TEST(LircLimiter, HeldKeyFirstSeenPassesAtOnce)
-{
-    LircRepeatLimiter limiter;
-    LircLimiterStart(&limiter);
-    EXPECT_EQ(1, LircLimiterPass(&limiter, 0, 7, 0));
-    EXPECT_EQ(0, LircLimiterPass(&limiter, 0, 8, 100));
-}
-
 struct ServerCase {
     std::string text;
     int ok;

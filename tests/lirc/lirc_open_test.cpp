@@ -85,12 +85,15 @@ TEST_F(NetworkRemoteOpen, FourteenthColumnIsReadBesideTheOldOnesAndTheDefaultSer
 TEST_F(NetworkRemoteOpen, ButtonsTakeTheLowestFreeSlotAndUnassignedOnesAreForgotten)
 {
     Load("[WinAmp]\r\nPlay_13=1\r\n[LIRC]\r\nKEY_1=KEY_OK tv\r\n");
-    EXPECT_EQ(1, LircKeyCode("KEY_OK tv"));
-    EXPECT_EQ(0, LircTakeNewlyLearned(1)) << "known, not new";
-    EXPECT_EQ(0, LircKeyCode("KEY_UP tv"));
-    EXPECT_EQ(2, LircKeyCode("KEY_UP dvd"));
-    EXPECT_EQ(1, LircTakeNewlyLearned(2));
-    EXPECT_EQ(0, LircTakeNewlyLearned(2)) << "once";
+    int learned = -1;
+    EXPECT_EQ(1, LircKeyCode("KEY_OK tv", &learned));
+    EXPECT_EQ(0, learned) << "known, not new";
+    EXPECT_EQ(0, LircKeyCode("KEY_UP tv", &learned));
+    EXPECT_EQ(1, learned);
+    EXPECT_EQ(2, LircKeyCode("KEY_UP dvd", &learned));
+    EXPECT_EQ(1, learned);
+    EXPECT_EQ(2, LircKeyCode("KEY_UP dvd", &learned));
+    EXPECT_EQ(0, learned) << "once";
     EXPECT_EQ("KEY_UP tv", Value("LIRC", "KEY_0"));
     EXPECT_STREQ("KEY_UP (dvd)", RemoteKeyName(LIRC_REMOTE_TYPE, 2));
     ForgetUnassignedLircKeys();
@@ -103,16 +106,16 @@ TEST_F(NetworkRemoteOpen, AFullTableForgetsUnassignedButtonsFirstThenHasNoRoom)
 {
     Load("[WinAmp]\r\nPlay_13=7\r\n");
     for (int i = 0; i < LIRC_SLOT_COUNT; ++i)
-        ASSERT_EQ(i, LircKeyCode(("B" + std::to_string(i) + " r").c_str()));
-    EXPECT_EQ(0, LircKeyCode("NEW r")) << "the unassigned slots are freed, the lowest taken";
-    EXPECT_EQ(7, LircKeyCode("B7 r")) << "the assigned one stays";
+        ASSERT_EQ(i, LircKeyCode(("B" + std::to_string(i) + " r").c_str(), 0));
+    EXPECT_EQ(0, LircKeyCode("NEW r", 0)) << "the unassigned slots are freed, the lowest taken";
+    EXPECT_EQ(7, LircKeyCode("B7 r", 0)) << "the assigned one stays";
     for (int i = 1; i < LIRC_SLOT_COUNT; ++i)
         if (i != 7)
-            ASSERT_EQ(i, LircKeyCode(("C" + std::to_string(i) + " r").c_str()));
+            ASSERT_EQ(i, LircKeyCode(("C" + std::to_string(i) + " r").c_str(), 0));
     /* Full, and every slot in use: no room, and nothing is lost. */
     int (*in_use)(int, int) = RemoteHooks.code_in_use;
     RemoteHooks.code_in_use = [](int, int) { return 1; };
-    EXPECT_EQ(-2, LircKeyCode("LATE r"));
+    EXPECT_EQ(-2, LircKeyCode("LATE r", 0));
     RemoteHooks.code_in_use = in_use;
     EXPECT_EQ("C255 r", Value("LIRC", "KEY_255"));
     EXPECT_EQ("NEW r", Value("LIRC", "KEY_0"));

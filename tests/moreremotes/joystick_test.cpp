@@ -1,5 +1,6 @@
 /* The joystick remote against the scripted joystick: key codes and their
- * priorities, thresholds, auto-repeat timing by polls (50 ms each), failing
+ * priorities, thresholds, a held key as one packet per poll (50 ms each) with
+ * its count and a release after it, failing
  * reads, the choice of joystick, the poll timer and the key names. */
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -20,16 +21,21 @@ namespace {
 
 namespace SJ = ScriptedJoystick;
 
-struct KeyEvent {
+struct Recorded {
     int code;
     int source;
     int poll;
+    int repeat_count;
+    int flags;
 };
 
-std::vector<KeyEvent> events;
+std::vector<Recorded> events;
 int pollNumber;
 
-void RecordKey(int code, int source) { events.push_back({code, source, pollNumber}); }
+void RecordKey(const ::KeyEvent *e)
+{
+    events.push_back({e->code, e->source, pollNumber, e->repeat_count, e->flags});
+}
 
 class Joystick : public ::testing::Test {
 protected:
@@ -66,20 +72,21 @@ protected:
         JoystickPollStep();
         return events.empty() ? -1 : events.back().code;
     }
-    /* polls polls; returns the times (ms after the first) of the events. */
-    std::vector<int> EventTimes(int polls)
+    /* polls polls; returns the repeat counts of the key events (-1 for a
+     * release). */
+    std::vector<int> Counts(int polls)
     {
         events.clear();
         for (pollNumber = 0; pollNumber < polls; ++pollNumber)
             JoystickPollStep();
-        std::vector<int> times;
-        for (const KeyEvent &e : events)
-            times.push_back(e.poll * JOYSTICK_POLL_MS);
-        return times;
+        std::vector<int> counts;
+        for (const Recorded &e : events)
+            counts.push_back(e.flags & KEY_EVENT_RELEASE ? -1 : e.repeat_count);
+        return counts;
     }
 
     JoystickApi saved_;
-    void (*savedSink_)(int code, int source);
+    void (*savedSink_)(const ::KeyEvent *event);
     ProductWindow main_;
 };
 
@@ -138,41 +145,42 @@ TEST_F(Joystick, ExtraAxesCountWhenTheStickHasThem)
     EXPECT_EQ(-1, CodeOf([](ScriptedStick &s) { s.axes[2] = 100; s.axes[5] = 400; }));
 }
 
-TEST_F(Joystick, HeldKeyRepeatsAfter350MsThenEvery200Ms)
+TEST_F(Joystick, EveryPollOfAHeldKeyIsAPacketWithItsCountAndTheFirstEmptyPollReleases)
 {
     ASSERT_TRUE(Open(0));
     SJ::Stick(0).buttons = 1;
     SJ::Stick(0).axes[0] = 0;
-    EXPECT_EQ((std::vector<int>{0, 350, 550, 750, 950}), EventTimes(20));
-    for (const KeyEvent &e : events)
-        EXPECT_EQ(0, e.code) << "only the button repeats";
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), Counts(6));
+    for (const Recorded &e : events) {
+        EXPECT_EQ(0, e.code) << "only the button";
+        EXPECT_TRUE(e.flags & KEY_EVENT_COUNTED) << "the poll tells press from repeat";
+    }
 
-    /* Released for one poll: the same key comes through at once again. */
+    /* Released for one poll (told once), then the same key is a new press. */
     SJ::Centre(0);
-    JoystickPollStep();
+    EXPECT_EQ((std::vector<int>{-1}), Counts(3));
     SJ::Stick(0).buttons = 1;
-    EXPECT_EQ((std::vector<int>{0, 350}), EventTimes(8));
+    EXPECT_EQ((std::vector<int>{0, 1}), Counts(2));
 
     /* Another key while one is held starts its own count. */
     SJ::Stick(0).buttons = 2;
-    EXPECT_EQ((std::vector<int>{0, 350}), EventTimes(8));
+    EXPECT_EQ((std::vector<int>{0, 1}), Counts(2));
     EXPECT_EQ(1, events.front().code);
 }
 
-TEST_F(Joystick, FailingPositionReadIsSkippedWithoutChangingTheRepeat)
+TEST_F(Joystick, FailingPositionReadIsSkippedWithoutChangingTheCount)
 {
     ASSERT_TRUE(Open(0));
     SJ::Stick(0).buttons = 4;
     JoystickPollStep();
     JoystickPollStep();
-    ASSERT_EQ(1u, events.size());
+    ASSERT_EQ(2u, events.size());
     SJ::Stick(0).position_fails = true;
     for (int i = 0; i < 10; ++i)
         JoystickPollStep();
-    EXPECT_EQ(1u, events.size()) << "no events while the reads fail";
+    EXPECT_EQ(2u, events.size()) << "no events while the reads fail";
     SJ::Stick(0).position_fails = false;
-    /* One skip had counted before the failures: five more, then the repeat. */
-    EXPECT_EQ((std::vector<int>{250}), EventTimes(6));
+    EXPECT_EQ((std::vector<int>{2, 3}), Counts(2)) << "still the same held key";
     EXPECT_EQ(2, events.front().code);
     EXPECT_EQ((DWORD)JOYSTICK_POSITION_SIZE, SJ::LastPositionSize());
     EXPECT_EQ((DWORD)JOY_RETURNALL, SJ::LastPositionFlags());

@@ -604,7 +604,7 @@ TEST_F(X10Software, LargestCaseStaysWithinWhatWindows9xReads)
         char button[LIRC_KEY_TEXT_SIZE];
         snprintf(button, sizeof button, "KEY_%03d %s", i, std::string(LIRC_LINE_MAX - 8, 'r').c_str());
         ASSERT_EQ(LIRC_LINE_MAX, (int)strlen(button));
-        LircKeyCode(button);
+        LircKeyCode(button, 0);
     }
     int learned = 0;
     for (int i = 0; i < LIRC_SLOT_COUNT; ++i)

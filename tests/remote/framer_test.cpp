@@ -1,4 +1,4 @@
-/* Packet framing and the repeat limiter, with the clock given by the test. */
+/* Packet framing: every key packet and one release after a key. */
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,44 +28,30 @@ void Play(PacketFramer *framer, const std::vector<Read> &reads)
 
 const int NO = FRAMER_NOTHING;
 
-TEST(RepeatLimiter, NewKeyAtOnceHeldKeyEvery500ms)
+const int RELEASE = FRAMER_RELEASE;
+
+TEST(PacketFraming, EveryKeyPacketIsPassedOnWhateverItsTime)
 {
     PacketFramer f;
     FramerStart(&f, 0, 1);  /* Tekram: the byte is the code */
     Play(&f, {
-        {{5}, 1000, 5},
-        {{5}, 1100, NO}, {{5}, 1400, NO}, {{5}, 1499, NO},
-        {{5}, 1500, 5},   /* 500 ms after the last post */
-        {{5}, 1600, NO}, {{5}, 1999, NO},
-        {{5}, 2000, 5},
-        {{7}, 2001, 7},   /* another key: at once */
-        {{5}, 2002, 5},   /* and back: at once */
-        {{5}, 2003, NO},
+        {{5}, 1000, 5}, {{5}, 1100, 5}, {{5}, 1101, 5}, {{7}, 1102, 7}, {{5}, 1103, 5},
+        {{5}, 0xFFFFFF00u, 5}, {{5}, 0x10u, 5},
     });
 }
 
-TEST(RepeatLimiter, KeylessPacketLetsTheSameKeyThrough)
+TEST(PacketFraming, KeylessPacketAfterAKeyIsOneRelease)
 {
     PacketFramer f;
     FramerStart(&f, MiroDecode, MIRO_PACKET);
     Play(&f, {
+        {{0x40, 0, 0, 0}, 50, NO},       /* idle before any key */
         {{0x40, 0, 0, 5}, 100, 5},
-        {{0x40, 0, 0, 5}, 150, NO},  /* held */
-        {{0x40, 0, 0, 0}, 200, NO},  /* release */
+        {{0x40, 0, 0, 5}, 150, 5},       /* held */
+        {{0x40, 0, 0, 0}, 200, RELEASE},
+        {{0x40, 0, 0, 0}, 210, NO},      /* idle again: told once */
         {{0x40, 0, 0, 5}, 250, 5},
-        {{0x40, 0, 0, 0}, 300, NO},
-        {{0x40, 0, 0, 5}, 350, 5},
-    });
-}
-
-TEST(RepeatLimiter, TickCountWrapsAround)
-{
-    PacketFramer f;
-    FramerStart(&f, 0, 1);
-    Play(&f, {
-        {{9}, 0xFFFFFF00u, 9},
-        {{9}, 0x00000010u, NO},   /* 272 ms later */
-        {{9}, 0x000000F4u, 9},    /* 500 ms later */
+        {{0x40, 0, 0, 0}, 300, RELEASE},
     });
 }
 

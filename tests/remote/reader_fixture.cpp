@@ -8,11 +8,15 @@
 #include "support/null_modem.h"
 
 static std::vector<PostedKey> postedKeys;
+static int postedReleases;
 
 static LRESULT CALLBACK KeyWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == MSG_REMOTE_KEY) {
-        postedKeys.push_back({(int)wparam, NowMs()});
+        if (lparam & REMOTE_KEY_RELEASE)
+            ++postedReleases;
+        else
+            postedKeys.push_back({(int)wparam, NowMs(), (int)(lparam & REMOTE_KEY_TYPE_MASK)});
         return 0;
     }
     return DefWindowProcA(window, message, wparam, lparam);
@@ -46,7 +50,7 @@ KeyWindow::KeyWindow()
     shownPortCombo = combo_;
     savedShowPort_ = RemoteHooks.show_port;
     RemoteHooks.show_port = ShowPort;
-    postedKeys.clear();
+    clear();
 }
 
 KeyWindow::~KeyWindow()
@@ -94,7 +98,13 @@ std::vector<int> KeyWindow::codes() const
     return out;
 }
 
-void KeyWindow::clear() { postedKeys.clear(); }
+void KeyWindow::clear()
+{
+    postedKeys.clear();
+    postedReleases = 0;
+}
+
+int KeyWindow::releases() const { return postedReleases; }
 
 BoxWatcher::BoxWatcher()
 {

@@ -11,10 +11,11 @@
 struct PostedKey {
     int code;
     double at_ms;  /* NowMs() when the window got it */
+    int sender;    /* the remote type + 1 that the reader put in lParam */
 };
 
 /* A window standing in for the main window: set as mainWindow, it records
- * every MSG_REMOTE_KEY. Its child combo box, with three entries, stands for
+ * every MSG_REMOTE_KEY (keys, and the number of releases apart). Its child combo box, with three entries, stands for
  * the Remote page's port selection (RemoteHooks.show_port selects in it). */
 class KeyWindow {
 public:
@@ -29,6 +30,7 @@ public:
     void pump(int ms);
     const std::vector<PostedKey> &keys() const;
     std::vector<int> codes() const;
+    int releases() const;
     void clear();
 
 private:

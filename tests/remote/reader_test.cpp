@@ -62,21 +62,23 @@ struct Played {
     int type;
     std::vector<Bytes> packets;  /* each played at the line speed, 20 ms apart */
     std::vector<int> codes;
+    int releases;                /* key-less packets after a key */
 };
 
 TEST_F(Reader, EveryReceiversPacketsBecomeKeys)
 {
+    /* A key-less packet after a key is one release. */
     const Played cases[] = {
-        {TEKRAM, {{0x05}, {0x20}, {0xFF}, {0x05}}, {5, 32, 255, 5}},
-        {MIRO, {{0x13}, {0x40, 0, 0, 0x05}, {0x40, 0, 0, 0}, {0x40, 0, 0, 0x05}}, {5, 5}},
+        {TEKRAM, {{0x05}, {0x20}, {0xFF}, {0x05}}, {5, 32, 255, 5}, 0},
+        {MIRO, {{0x13}, {0x40, 0, 0, 0x05}, {0x40, 0, 0, 0}, {0x40, 0, 0, 0x05}}, {5, 5}, 1},
         {SILITEK, {{0x3F, 0x4D, 0x72}, {0x31, 0x4D, 0x72}, {0x3F, 0x4D, 0x72}, {0x7F, 0, 0}},
-         {13, 13, 32}},
+         {13, 13, 32}, 1},
         {INTERACT, {{0x40, 0, 0, 0, 0x20, 0}, {0x40, 0, 0, 0, 0, 0}, {0x50, 0, 0, 0, 0, 0}},
-         {1, 20}},
-        {LOGITECH, {{0x0F}, {0xFF}, {0x39}, {0xAA}, {0x39}}, {15, 36, 33, 33}},
+         {1, 20}, 1},
+        {LOGITECH, {{0x0F}, {0xFF}, {0x39}, {0xAA}, {0x39}}, {15, 36, 33, 33}, 1},
         {REALMAGIC, {{0x83, 0x8D, 0x8D}, {0x83, 0x1D, 0x1D}, {0x83, 0x8D, 0x8D}, {0x83, 0xAC, 0xAC}},
-         {8, 8, 39}},
-        {X10_NATIVE, {{0x44, 0x0F, 0x3F}, {0x60, 0, 0}, {0x43, 0x3F, 0}}, {0, 38, 34}},
+         {8, 8, 39}, 1},
+        {X10_NATIVE, {{0x44, 0x0F, 0x3F}, {0x60, 0, 0}, {0x43, 0x3F, 0}}, {0, 38, 34}, 0},
     };
     NullModem cable(1);
     for (const Played &c : cases) {
@@ -90,14 +92,17 @@ TEST_F(Reader, EveryReceiversPacketsBecomeKeys)
         keys.waitKeys(c.codes.size(), 2000);
         keys.pump(100);  /* nothing more may come */
         EXPECT_EQ(c.codes, keys.codes());
+        EXPECT_EQ(c.releases, keys.releases());
         CloseRemote(c.type);
         EXPECT_TRUE(RemoteStates[c.type].thread == 0);
     }
     EXPECT_TRUE(boxes.texts().empty());
 }
 
-/* A remote repeating its packet every 100 ms while a key is held. */
-TEST_F(Reader, HeldKeyIsRepeatedEvery500msAtTheEarliest)
+/* A remote repeating its packet every 100 ms while a key is held: every
+ * packet is posted as it comes, named by the remote type (the key path
+ * tells the repeats). */
+TEST_F(Reader, HeldKeyPostsEveryPacketAsItComes)
 {
     NullModem cable(2);
     ASSERT_TRUE(Connect(cable, TEKRAM, 2));
@@ -106,16 +111,19 @@ TEST_F(Reader, HeldKeyIsRepeatedEvery500msAtTheEarliest)
         keys.pump((int)(start + 100.0 * i - NowMs()));
         ASSERT_TRUE(cable.play({0x0D}));
     }
-    keys.pump(50);
+    keys.waitKeys(17, 1000);
     std::vector<PostedKey> held = keys.keys();
-    ASSERT_FALSE(held.empty());
-    EXPECT_GE(held.size(), 3u);
-    EXPECT_LE(held.size(), 4u);
-    for (size_t i = 1; i < held.size(); ++i) {
-        double gap = held[i].at_ms - held[i - 1].at_ms;
-        EXPECT_GE(gap, 470.0) << "post " << i;
-        EXPECT_LE(gap, 700.0) << "post " << i;
+    ASSERT_EQ(17u, held.size());
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(13, held[i].code);
+        EXPECT_EQ(TEKRAM + 1, held[i].sender);
+        if (i > 0) {
+            double gap = held[i].at_ms - held[i - 1].at_ms;
+            EXPECT_GE(gap, 40.0) << "post " << i;
+            EXPECT_LE(gap, 250.0) << "post " << i;
+        }
     }
+    EXPECT_EQ(0, keys.releases()) << "the Tekram sends no release";
     /* Another key goes through at once. */
     keys.clear();
     ASSERT_TRUE(cable.play({0x0E}));
@@ -332,7 +340,13 @@ TEST_F(Reader, PortKeptAwayIsRetriedSlowlyAndCloseEndsTheRetries)
     keys.clear();
     ASSERT_TRUE(Connect(cable, TEKRAM, 4));
     ASSERT_TRUE(cable.play({0x07}));
-    ASSERT_EQ(1u, keys.waitKeys(1, 2000).size());
+    /* Bytes played while the port was away may still come first: every
+     * packet is a key now. */
+    double until = NowMs() + 2000;
+    while ((keys.keys().empty() || keys.keys().back().code != 7) && NowMs() < until)
+        keys.pump(20);
+    ASSERT_FALSE(keys.keys().empty());
+    EXPECT_EQ(7, keys.keys().back().code);
     CloseRemote(TEKRAM);
 }
 

@@ -71,7 +71,7 @@ TEST(RandomStream, CodesStayInTheProtocolsRange)
             }
             now += random.next() % 300;
             int code = FramerTake(&f, count, now);
-            if (code == FRAMER_NOTHING)
+            if (code == FRAMER_NOTHING || code == FRAMER_RELEASE)
                 continue;
             ++posts;
             ASSERT_GE(code, r.lowest) << "read " << read;
@@ -132,7 +132,9 @@ TEST(RandomStream, FallsBackIntoStepAfterGarbage)
             for (unsigned char byte : stream) {
                 FramerSpace(&f)[0] = byte;
                 now += 1000;
-                last = FramerTake(&f, 1, now);
+                int taken = FramerTake(&f, 1, now);
+                if (taken != FRAMER_NOTHING)
+                    last = taken;
             }
             ASSERT_EQ(r.key_code, last) << "trial " << trial << ", " << garbage << " bytes of garbage";
             ASSERT_EQ(row.packet_length, FramerWanted(&f)) << "trial " << trial;

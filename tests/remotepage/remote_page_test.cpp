@@ -16,6 +16,7 @@
 #include "keys/key_clear_menu.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
+#include "keys/repeat_rules.h"
 #include "players/catalogue.h"
 #include "remote/remote.h"
 #include "support/product_window.h"
@@ -362,8 +363,14 @@ void CALLBACK AnswerMenu(HWND, UINT, UINT_PTR timer, DWORD)
     for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
         char text[64] = "";
         GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-        bool grey = (GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED) != 0;
-        menuAnswer->items.push_back(std::string(text) + (grey ? " (grey)" : ""));
+        UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            menuAnswer->items.push_back("-");
+            continue;
+        }
+        bool grey = (state & MF_GRAYED) != 0, checked = (state & MF_CHECKED) != 0;
+        menuAnswer->items.push_back(std::string(text) + (grey ? " (grey)" : "") +
+                                    (checked ? " (checked)" : ""));
     }
     if (menuAnswer->key == VK_ESCAPE)
         PostMessageA(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -435,7 +442,9 @@ TEST_F(KeyClearing, ContextMenuClearsTheChosenKeyAndTheFileAtOnce)
     Select(PLAY);
     MenuAnswer answer = WithMenu('r', [&] { SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, -1); });
     ASSERT_TRUE(answer.shown) << "Shift+F10 on the selected row";
-    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key"}), answer.items);
+    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key", "-",
+                                        "Repeat While &Held"}),
+              answer.items);
     EXPECT_EQ("(none)", OnDisk(PLAY, 1));
     EXPECT_EQ(std::string::npos, FileText().find("Play_1=")) << "the file on disk: " << FileText();
     EXPECT_EQ("57", OnDisk(PLAY, KEY_SOURCE_KEYBOARD)) << "the keyboard key stays";
@@ -453,7 +462,8 @@ TEST_F(KeyClearing, ContextMenuClearsTheChosenKeyAndTheFileAtOnce)
         SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, MAKELPARAM(point.x, point.y));
     });
     ASSERT_TRUE(answer.shown);
-    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key (grey)"}),
+    EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key (grey)", "-",
+                                        "Repeat While &Held"}),
               answer.items);
     EXPECT_EQ(STOP, (int)SendMessageA(list_, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
     EXPECT_EQ("(none)", OnDisk(STOP, KEY_SOURCE_KEYBOARD));
@@ -505,6 +515,58 @@ TEST_F(KeyClearing, DeleteClearsTheOnlyKeyOrAsksWhichOfTwo)
     EXPECT_FALSE(answer.shown);
     EXPECT_EQ(cleared, FileText()) << "a row without keys, and other keys, change nothing";
     EXPECT_EQ("13", OnDisk(PLAY, 1));
+}
+
+/* "Repeat While Held" shows the function's kind with its check mark and
+ * turns it over, stored at once as "<function>_Repeat" in the player's
+ * section; the key path follows the stored kind. */
+TEST_F(KeyClearing, RepeatWhileHeldShowsAndTurnsOverTheKindAndStoresIt)
+{
+    enum { VOLUME_UP = 8 };
+    ASSERT_STREQ("Volume Up", FunctionName(PLAYER_WINAMP, VOLUME_UP));
+    auto repeat_on_disk = [&](const char *function) {
+        char value[32];
+        GetPrivateProfileStringA("WinAmp", (std::string(function) + "_Repeat").c_str(), "(none)",
+                                 value, sizeof value, main_.ini().c_str());
+        return std::string(value);
+    };
+    auto menu_on = [&](int row, int key) {
+        Select(row);
+        return WithMenu(key, [&] { SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, -1); });
+    };
+    const struct {
+        int row;
+        const char *function;
+        const char *shown_before;   /* the item as the menu shows it */
+        const char *stored_after;
+        int kind_after;
+    } steps[] = {
+        {VOLUME_UP, "Volume Up", "Repeat While &Held (checked)", "0", REPEAT_ONCE},
+        {VOLUME_UP, "Volume Up", "Repeat While &Held", "1", REPEAT_HELD},
+        {PLAY, "Play", "Repeat While &Held", "1", REPEAT_HELD},
+        {PLAY, "Play", "Repeat While &Held (checked)", "0", REPEAT_ONCE},
+    };
+    EXPECT_EQ("(none)", repeat_on_disk("Volume Up")) << "absent: the default";
+    for (const auto &step : steps) {
+        MenuAnswer answer = menu_on(step.row, 'h');
+        ASSERT_TRUE(answer.shown) << step.function;
+        ASSERT_EQ(4u, answer.items.size());
+        EXPECT_EQ(step.shown_before, answer.items[3]) << step.function;
+        EXPECT_EQ(step.stored_after, repeat_on_disk(step.function)) << step.function;
+        EXPECT_EQ(step.kind_after, FunctionRepeatKind(PLAYER_WINAMP, step.row)) << step.function;
+    }
+    /* Read back as stored; a value other than 0 or 1 is the default. */
+    WritePrivateProfileStringA("WinAmp", "Volume Up_Repeat", "0", main_.ini().c_str());
+    WritePrivateProfileStringA("WinAmp", "Stop_Repeat", "7", main_.ini().c_str());
+    LoadKeyMaps();
+    EXPECT_EQ(REPEAT_ONCE, FunctionRepeatKind(PLAYER_WINAMP, VOLUME_UP));
+    EXPECT_EQ(REPEAT_ONCE, FunctionRepeatKind(PLAYER_WINAMP, PLAY));
+    EXPECT_EQ(REPEAT_ONCE, FunctionRepeatKind(PLAYER_WINAMP, STOP));
+    WritePrivateProfileStringA("WinAmp", "Volume Up_Repeat", 0, main_.ini().c_str());
+    WritePrivateProfileStringA("WinAmp", "Stop_Repeat", 0, main_.ini().c_str());
+    WritePrivateProfileStringA("WinAmp", "Play_Repeat", 0, main_.ini().c_str());
+    LoadKeyMaps();
+    EXPECT_EQ(REPEAT_HELD, FunctionRepeatKind(PLAYER_WINAMP, VOLUME_UP));
 }
 
 }  // namespace
