@@ -1,9 +1,9 @@
 /* The default keys on any button names (a network remote's server names
- * its buttons as it likes): the functions for a name are looked up from
+ * its buttons as it likes): a network button's functions are looked up from
  * exactly its characters (a name in a buffer of its own length, not
- * terminated) without regard to case; given any names, every function gets
- * at most one key, a key in the remote's range that has a default, and no
- * key goes to two functions. */
+ * terminated) without regard to case, and only standard KEY_ names have
+ * any; given any key names, every function gets at most one key, a named
+ * key in the remote's range, and no key goes to two functions. */
 #include <string.h>
 
 #include <string>
@@ -23,7 +23,7 @@ enum { PLAYER_FUNCTION_COUNT = sizeof playerFunctions / sizeof playerFunctions[0
 const char *const *Lookup(const std::string &name)
 {
     std::vector<char> exact(name.begin(), name.end());  /* no terminating zero */
-    const char *const *functions = DefaultFunctionsForKey(exact.data(), (int)exact.size());
+    const char *const *functions = DefaultFunctionsForNetworkKey(exact.data(), (int)exact.size());
     if (functions) {
         int count = 0;
         for (; functions[count]; ++count) {
@@ -63,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const std::string &name : names) {
         const char *const *functions = Lookup(name);
         FUZZ_CHECK(Lookup(Upper(name)) == functions);
-        if (name.empty())
-            FUZZ_CHECK(functions == 0);
+        /* Only the standard lircd names have network defaults. */
+        if (functions)
+            FUZZ_CHECK(Upper(name).compare(0, 4, "KEY_") == 0);
     }
 
     std::vector<const char *> key_names;
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ++counted;
         for (size_t g = f + 1; g < codes.size(); ++g)
             FUZZ_CHECK(codes[g] != code);
-        FUZZ_CHECK(Lookup(names[(size_t)code]) != 0);
+        FUZZ_CHECK(!names[(size_t)code].empty());
     }
     FUZZ_CHECK(assigned == counted);
     return 0;

@@ -1,10 +1,10 @@
 /* The serial packet framer with each receiver's decoder on any bytes in any
  * cut of reads, at any tick counts: every read goes inside the packet
  * buffer, each code posted is in the receiver's range and uses a whole
- * packet of its own (never more codes than whole packets came in), a key
- * is posted again only 500 ms after its last post or after another key or
- * a packet without a key, as a plain model of the rules says, and the codes
- * posted do not depend on how the bytes were cut into reads. */
+ * packet of its own (never more codes than whole packets came in), every
+ * key packet is posted and a packet without a key once after a key as a
+ * release, as a plain model of the rules says, and what is posted does not
+ * depend on how the bytes were cut into reads. */
 #include <string.h>
 
 #include <vector>
@@ -57,7 +57,7 @@ std::vector<Post> Run(const SerialReceiver &receiver, const uint8_t *stream,
             FUZZ_CHECK(framer.held >= 0 && framer.held < receiver.packet_length);
             if (code == FRAMER_NOTHING)
                 continue;
-            FUZZ_CHECK(CodeInRange(receiver, code));
+            FUZZ_CHECK(code == FRAMER_RELEASE || CodeInRange(receiver, code));
             posts.push_back({code, read.now});
             FUZZ_CHECK(posts.size() * (size_t)receiver.packet_length <= fed);
         }
@@ -66,17 +66,16 @@ std::vector<Post> Run(const SerialReceiver &receiver, const uint8_t *stream,
 }
 
 /* The framing rules read plainly: a packet is decoded when its last byte
- * has come; "not a packet" drops its first byte, "no key" the packet and
- * the last key; a key is posted unless it is the last key and came within
- * 500 ms of the last post. */
+ * has come; "not a packet" drops its first byte; "no key" drops the packet
+ * and, the first time after a key, is posted as a release; a key is always
+ * posted. */
 std::vector<Post> ModelPosts(const SerialReceiver &receiver, const std::vector<uint8_t> &stream,
                              const std::vector<Read> &reads)
 {
     SilitekDecoderReset();
     std::vector<Post> posts;
     std::vector<unsigned char> packet;
-    int last = -2;
-    unsigned last_post = 0;
+    bool after_key = false;
     for (const Read &read : reads)
         for (size_t i = read.first; i < read.first + read.count; ++i) {
             packet.push_back(stream[i]);
@@ -89,15 +88,13 @@ std::vector<Post> ModelPosts(const SerialReceiver &receiver, const std::vector<u
             }
             packet.clear();
             if (code < -1) {
-                last = code;
+                if (after_key)
+                    posts.push_back({FRAMER_RELEASE, read.now});
+                after_key = false;
                 continue;
             }
-            bool post = code != last || read.now - last_post >= REPEAT_INTERVAL_MS;
-            last = code;
-            if (post) {
-                posts.push_back({code, read.now});
-                last_post = read.now;
-            }
+            posts.push_back({code, read.now});
+            after_key = true;
         }
     return posts;
 }
