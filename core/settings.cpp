@@ -10,6 +10,7 @@ int TVSystem, DiscSystem, IRE75, RemoteType, KeyboardEnable, StartMinimized,
     RestartPlayer = 1, DetectDecoder = 1, DetectPlayer = 1, PrefDecoder,
     PrefPlayer, DisplayPort, DisplayWidth, DisplayLines;
 int DisplayBaud = 19200;
+int DisplayName = 1;
 int RgbValue;
 int RgbPresent;
 
@@ -36,6 +37,7 @@ const SettingRow SettingsTable[] = {
     {"DisplayWidth", 0, &DisplayWidth},
     {"DisplayLines", 0, &DisplayLines},
     {"DisplayBaud", 19200, &DisplayBaud},
+    {"DisplayName", 1, &DisplayName},
 };
 const int SETTINGS_COUNT = sizeof SettingsTable / sizeof SettingsTable[0];
 

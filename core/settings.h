@@ -12,6 +12,8 @@ extern int TVSystem, DiscSystem, IRE75, RemoteType, KeyboardEnable,
     PrefPlayer, DisplayPort, DisplayWidth, DisplayLines;
 /* Baud rate of a serial display module (DisplayPort 4..7). */
 extern int DisplayBaud;
+/* 1: the status display shows what is playing (Display tab). */
+extern int DisplayName;
 
 /* Optional key "RGB": kept only when it was in the file. */
 extern int RgbValue;

@@ -32,7 +32,8 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndSaveWritesAllNineteenKeys)
     for (int i = 0; i < SETTINGS_COUNT; ++i) {
         const char *key = SettingsTable[i].key;
         bool one = !strcmp(key, "AutoRefresh") || !strcmp(key, "RestartPlayer") ||
-                   !strcmp(key, "DetectDecoder") || !strcmp(key, "DetectPlayer");
+                   !strcmp(key, "DetectDecoder") || !strcmp(key, "DetectPlayer") ||
+                   !strcmp(key, "DisplayName");
         int expected = !strcmp(key, "DisplayBaud") ? 19200 : one ? 1 : 0;
         EXPECT_EQ(expected, *SettingsTable[i].variable) << key;
     }
@@ -46,7 +47,8 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndSaveWritesAllNineteenKeys)
         EXPECT_STRNE("RGB", k);
         ++count;
     }
-    EXPECT_EQ(20, count) << "the nineteen keys and DisplayBaud";
+    EXPECT_EQ(21, count) << "the nineteen keys, DisplayBaud and DisplayName";
+    EXPECT_EQ("1", Value("DisplayName"));
     EXPECT_EQ("1", Value("DetectPlayer"));
     EXPECT_EQ("0", Value("DisplayLines"));
 }
