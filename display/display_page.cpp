@@ -1,5 +1,6 @@
-/* The Display tab: port and geometry of the LCD, and the baud rate of a
- * serial module (shown for the COM entries); a change restarts it. */
+/* The Display tab: port and geometry of the LCD, the baud rate of a serial
+ * module (shown for the COM entries) and whether it shows what is playing;
+ * a change restarts it. */
 #include <windows.h>
 
 #include "core/app.h"
@@ -15,25 +16,25 @@ static const char *widthItems[] = {"16", "20", "24", 0};
 static const char *lineItems[] = {"1", "2", "4", 0};
 
 static ControlEntry displayRows[] = {
-    {"BUTTON", 0, 10, 10, 280, 48, "Settings", 0x10000007, 0},
+    {"BUTTON", 0, 10, 10, 280, 90, "Settings", 0x10000007, 0},
     {"COMBOBOX", ID_DISPLAY_PORT, 20, 26, 92, 144, 0, 0x10200003, portItems},
     {"STATIC", 0, 128, 30, 32, 16, "Width", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_WIDTH, 160, 26, 40, 144, 0, 0x10200003, widthItems},
     {"STATIC", 0, 208, 30, 32, 16, "Lines", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_LINES, 240, 26, 40, 144, 0, 0x10200003, lineItems},
-    {"BUTTON", 0, 10, 70, 280, 160, "Info", 0x10000007, 0},
-    {"STATIC", 0, 20, 90, 260, 104,
-     "Preliminary support for HD44780 based LCD displays, connected to the parallel port.\n\n"
-     "- Only works with Windows 95 and 98.\n"
-     "- Support for the following players:\n"
-     "  - Creative Encore V3.x/V4.x (title, chapter and time)\n"
-     "  - Creative PlayCenter (chapter and time)\n"
-     "  - DVD Station (playmode, title, chapter and time)\n"
-     "  - WinAmp (playmode, chapter and time)",
+    {"BUTTON", 0, 10, 108, 280, 122, "Info", 0x10000007, 0},
+    {"STATIC", 0, 20, 126, 260, 98,
+     "Character LCDs: an HD44780 on the parallel port, or a serial module "
+     "(Matrix Orbital commands) on a COM port.\n"
+     "On Windows NT and 2000 the parallel port needs the port driver inpout32.dll.\n"
+     "Shown: Creative Encore V3.x/V4.x: title, chapter, time; Creative PlayCenter: "
+     "chapter, time; DVD Station: playmode, title, chapter, time; WinAmp: playmode, "
+     "chapter, time and what is playing.",
      0x10000000, 0},
     /* Shown while a COM entry is chosen. */
-    {"STATIC", ID_DISPLAY_BAUD_LABEL, 20, 202, 64, 16, "Baud rate", 0x00000000, 0},
-    {"COMBOBOX", ID_DISPLAY_BAUD, 88, 198, 72, 144, 0, 0x00200003, baudItems},
+    {"STATIC", ID_DISPLAY_BAUD_LABEL, 20, 56, 64, 16, "Baud rate", 0x00000000, 0},
+    {"COMBOBOX", ID_DISPLAY_BAUD, 88, 52, 72, 144, 0, 0x00200003, baudItems},
+    {"BUTTON", ID_DISPLAY_NAME, 20, 78, 160, 16, "Show what is playing", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
 };
 
 PageTable DisplayPage = {sizeof displayRows / sizeof displayRows[0], DisplayPageProc, displayRows};
@@ -76,6 +77,13 @@ static int RefusePort(HWND combo, int selection)
 
 static LRESULT OnCommand(HWND page, WPARAM wparam, LPARAM lparam)
 {
+    if (LOWORD(wparam) == ID_DISPLAY_NAME) {
+        if (HIWORD(wparam) != BN_CLICKED)
+            return 0;
+        DisplayName = SendMessageA((HWND)lparam, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        RestartDisplay();
+        return 0;
+    }
     if (LOWORD(wparam) == ID_DISPLAY_BAUD) {
         int row = (int)SendMessageA((HWND)lparam, CB_GETCURSEL, 0, 0);
         if (row < 0 || row >= MODULE_BAUD_RATE_COUNT)
@@ -116,6 +124,7 @@ LRESULT CALLBACK DisplayPageProc(HWND window, UINT message, WPARAM wparam, LPARA
             SendDlgItemMessageA(window, row.id, CB_SETCURSEL, (WPARAM)*row.setting, 0);
         SendDlgItemMessageA(window, ID_DISPLAY_BAUD, CB_SETCURSEL, (WPARAM)ModuleBaudRow(DisplayBaud), 0);
         ShowBaudRate(window, DisplayPort);
+        CheckDlgButton(window, ID_DISPLAY_NAME, DisplayName ? BST_CHECKED : BST_UNCHECKED);
         return 0;
     case WM_COMMAND:
         return OnCommand(window, wparam, lparam);
