@@ -258,8 +258,55 @@ TEST(NowPlayingSerial, TwoLinesShowTheNameInPlaceOfTheLabelsAndOffIsTodaysLayout
         ASSERT_TRUE(end.shows({"Kraftwerk       ", values}));
         winamp.caption("Winamp 2.91");
         ASSERT_TRUE(end.shows({LABELS16, values})) << "the labels come back";
+        winamp.caption("1. Kraftwerk - Winamp");
+        ASSERT_TRUE(end.shows({"Kraftwerk       ", values}));
+
+        /* The Display tab: the baud rate and the new box sit in "Settings",
+         * the info names both displays, the port driver and the name. */
+        ASSERT_TRUE(ShowTab(program, 2));
+        HWND page = program.page();
+        ASSERT_TRUE(page);
+        HWND settings = FindWindowExA(page, 0, "Button", "Settings");
+        HWND info = FindWindowExA(page, 0, "Button", "Info");
+        ASSERT_TRUE(settings && info);
+        RECT group, other;
+        GetWindowRect(settings, &group);
+        GetWindowRect(info, &other);
+        for (int id : {404, 405, 406}) {
+            RECT r;
+            ASSERT_TRUE(GetWindowRect(GetDlgItem(page, id), &r)) << id;
+            EXPECT_TRUE(r.left >= group.left && r.right <= group.right && r.top >= group.top &&
+                        r.bottom <= group.bottom) << id << " lies outside Settings";
+            EXPECT_TRUE(r.bottom <= other.top) << id << " reaches into Info";
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, id))) << id;
+        }
+        char text[1024] = "";
+        for (HWND child = FindWindowExA(page, 0, "Static", 0); child;
+             child = FindWindowExA(page, child, "Static", 0)) {
+            GetWindowTextA(child, text, sizeof text);
+            if (strstr(text, "HD44780"))
+                break;
+        }
+        for (const char *words : {"HD44780", "parallel port", "serial module", "COM port",
+                                  "Windows NT and 2000", "inpout32.dll", "what is playing"})
+            EXPECT_NE(nullptr, strstr(text, words)) << words << " in [" << text << "]";
+        EXPECT_EQ(nullptr, strstr(text, "Only works with Windows 95 and 98"));
+        HWND box = GetDlgItem(page, 406);
+        EXPECT_EQ(BST_CHECKED, SendToProgram(box, BM_GETCHECK, 0, 0));
+        char label[64];
+        GetWindowTextA(box, label, sizeof label);
+        EXPECT_STREQ("Show what is playing", label);
+        /* Cleared as the user does: the labels are back at once. */
+        SendToProgram(box, BM_SETCHECK, BST_UNCHECKED, 0);
+        SendToProgram(page, WM_COMMAND, MAKEWPARAM(406, BN_CLICKED), (LPARAM)box);
+        ASSERT_TRUE(end.shows({LABELS16, values}));
+        EXPECT_EQ(0u, end.quiet(1500)) << "nothing more";
         EXPECT_EQ(0u, end.module.faults().size()) << end.module.dump();
         EXPECT_EQ(0, program.exitNormally());
+        char value[8];
+        GetPrivateProfileStringA("Preferences", "DisplayName", "", value, sizeof value,
+                                 program.iniPath().c_str());
+        EXPECT_STREQ("0", value);
     }
 
     /* The setting off on 20 x 4: exactly the layout without names. */
