@@ -9,7 +9,8 @@
 
 /* Forgets the name and the time (display start and stop). */
 void NowPlayingReset(void);
-/* Stores the name (cut to DISPLAY_NAME_MAX); 1 when it changed. */
+/* Stores the name (cut to DISPLAY_NAME_MAX, control codes as "?"); 1 when
+ * it changed. */
 int NowPlayingSetName(const char *name);
 
 /* A writer's view of the name line. */

@@ -53,6 +53,10 @@ int NowPlayingSetName(const char *name)
 {
     char cut[DISPLAY_NAME_MAX + 1];
     snprintf(cut, sizeof cut, "%s", name ? name : "");
+    /* Control codes from another program's caption go no further. */
+    for (char *c = cut; *c; ++c)
+        if ((unsigned char)*c < 0x20 || *c == 0x7F)
+            *c = '?';
     EnterCriticalSection(&nowPlaying.lock);
     int changed = strcmp(cut, nowPlaying.name) != 0;
     if (changed) {
@@ -99,6 +103,18 @@ void NameOverlayStart(NameOverlay *overlay, int line, LcdText *model)
     model->span_lines = overlay->line >= 0 ? 1u << overlay->line : 0;
 }
 
+/* The ROM map reads Windows-1252; in another ANSI code page the upper half
+ * means other letters, which show as "?". */
+static void MapName(const char *name, int length, char *rom)
+{
+    static const int western = GetACP() == 1252;
+    MapToRom(name, length, rom);
+    if (!western)
+        for (int i = 0; i < length; ++i)
+            if ((unsigned char)name[i] >= 0x80)
+                rom[i] = ROM_UNKNOWN_CHARACTER;
+}
+
 long NameOverlayCompose(NameOverlay *overlay, LcdText *model, unsigned long now)
 {
     if (overlay->line < 0)
@@ -107,7 +123,7 @@ long NameOverlayCompose(NameOverlay *overlay, LcdText *model, unsigned long now)
     if (overlay->serial != nowPlaying.serial) {
         overlay->serial = nowPlaying.serial;
         overlay->length = (int)strlen(nowPlaying.name);
-        MapToRom(nowPlaying.name, overlay->length, overlay->rom);
+        MapName(nowPlaying.name, overlay->length, overlay->rom);
         overlay->since = now;
     }
     LeaveCriticalSection(&nowPlaying.lock);

@@ -6,8 +6,8 @@
 /* Room for the playing time as "hh:mm:ss" and its terminator. */
 enum { NOW_PLAYING_TIME_SIZE = 9 };
 
-/* Copies the track's name (ANSI code page, cut to name_size - 1; "" for
- * none) and the last playing time told, as "hh:mm:ss" ("" for none), both
+/* Copies the track's name (ANSI code page, control codes as "?", cut to
+ * name_size - 1; "" for none) and the last playing time told, as "hh:mm:ss" ("" for none), both
  * terminated. Returns 1 when there is a name or a time. Either buffer may
  * be null with its size 0. Known only while the status display runs: its
  * start and stop forget both. */

@@ -195,7 +195,7 @@ TEST_F(WinAmpPollTest, TheNameComesFromTheCaptionAlsoWhileWinAmpHangs)
     binary += " - Winamp";
     SetWindowTextA(window_, binary.c_str());
     clock.poll(106000, &took);
-    EXPECT_EQ(binary.substr(3, 0x1F), Name());
+    EXPECT_EQ(std::string(0x1F, '?'), Name()) << "control codes go no further";
     SetWindowTextA(window_, ("1. " + std::string(100000, 'x') + " - Winamp").c_str());
     clock.poll(106500, &took);
     EXPECT_EQ("", Name()) << "the caption was cut before its end: no name";
