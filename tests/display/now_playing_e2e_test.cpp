@@ -232,8 +232,25 @@ TEST(NowPlayingSerial, StoppedShortNameAtOnceAndStillThenNoNameThenAHostileCapti
     huge = "1. " + huge + " - Winamp";
     winamp.caption(huge);
     ASSERT_TRUE(end.shows({BLANK20, LABELS20, stopped, BLANK20}));
+    /* Hostile answers: a state, a position and a time at the ends of their
+     * ranges. The fields run over one another, never past the line. */
+    winamp.set(0x7FFFFFFF, 0, 0);
+    ASSERT_TRUE(end.shows({BLANK20, LABELS20, stopped, BLANK20})) << "an unknown state is stopped";
+    winamp.set(1, 0x7FFFFFFF, (int)0x80000000);
+    ASSERT_TRUE(WaitFor([&] { end.pump(); return end.module.line(2, 20) != stopped; }));
+    end.pump(1000);
+    EXPECT_EQ(BLANK20, end.module.line(2, 40).substr(20)) << "nothing past the line";
+    EXPECT_TRUE(end.same({BLANK20, LABELS20}));
+    EXPECT_TRUE(Answers(program));
+    /* Sane again: the fields repaint their own columns (what ran over
+     * them may stay beyond, as after any value too wide for its field). */
     winamp.set(1, 1, 5000);
-    EXPECT_TRUE(end.shows({BLANK20, LABELS20, "      02" + Sign(0) + "00:00:05   ", BLANK20}));
+    EXPECT_TRUE(WaitFor([&] {
+        end.pump();
+        return end.module.line(2, 17) == "      02" + Sign(0) + "00:00:05";
+    })) << end.module.line(2, 20);
+    EXPECT_TRUE(end.same({BLANK20, LABELS20}));
+    EXPECT_EQ(BLANK20, end.module.line(3, 20));
     EXPECT_TRUE(Answers(program));
     EXPECT_EQ(0u, end.module.faults().size()) << end.module.dump();
     EXPECT_EQ(0, program.exitNormally());
