@@ -12,7 +12,7 @@
 #include "decoders/video_pages.h"
 #include "decoders/video_slots.h"
 #include "display/display_slots.h"
-#include "display/lcd.h"
+#include "display/now_playing.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "osd/osd.h"
@@ -34,23 +34,15 @@ static const char *RemoteOnComPort(int com)
     return strcmp(row->ports[Port - 1], name) == 0 ? row->name : 0;
 }
 
-/* The on-screen display's second line: the playing time as the status
- * display shows it ("01:02:03"), while a display runs and has one. */
-static int StatusDisplayTime(char *out, int size)
+/* The on-screen display's second line: what is playing and the playing
+ * time, as the status display was last told them, while it runs. */
+static int NowPlayingLine(char *out, int size)
 {
-    const LcdText &text = Lcd.text;
-    if (!DisplayPort || size < 9 || text.lines_index < 0 || text.lines_index >= LCD_MAX_LINES)
+    char name[128], time[NOW_PLAYING_TIME_SIZE];
+    if (size < 1 || !DisplayNowPlaying(name, sizeof name, time, sizeof time))
         return 0;
-    int column = 2 * text.width_index + 7;
-    if (column < 0 || column + 8 > text.width || column + 8 > LCD_MAX_WIDTH)
-        return 0;
-    const char *time = text.wanted_text[text.lines_index] + column;
-    for (int i = 0; i < 8; ++i)
-        if (i % 3 == 2 ? time[i] != ':' : time[i] < '0' || time[i] > '9')
-            return 0;
-    memcpy(out, time, 8);
-    out[8] = 0;
-    return 1;
+    snprintf(out, (size_t)size, "%s%s%s", name, name[0] && time[0] ? "  " : "", time);
+    return out[0] != 0;
 }
 
 /* The Remote page shows names that a key just learned or assigned may
@@ -85,5 +77,5 @@ void ConnectSubsystems(void)
     DisplayHooks.com_port_user = RemoteOnComPort;
 
     KeyPathHooks.observers[KEY_OBSERVER_OSD] = OsdKeyObserver;
-    OsdHooks.status_line = StatusDisplayTime;
+    OsdHooks.status_line = NowPlayingLine;
 }

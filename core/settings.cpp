@@ -13,6 +13,7 @@ int TVSystem, DiscSystem, IRE75, RemoteType, KeyboardEnable, StartMinimized,
     PrefPlayer, DisplayPort, DisplayWidth, DisplayLines;
 int DisplayBaud = 19200;
 int OsdPosition = 1, OsdSeconds = 25;
+int DisplayName = 1;
 int RgbValue;
 int RgbPresent;
 
@@ -41,6 +42,7 @@ const SettingRow SettingsTable[] = {
     {"DisplayBaud", 19200, &DisplayBaud},
     {"OsdPosition", 1, &OsdPosition},
     {"OsdSeconds", 25, &OsdSeconds},
+    {"DisplayName", 1, &DisplayName},
 };
 const int SETTINGS_COUNT = sizeof SettingsTable / sizeof SettingsTable[0];
 

@@ -15,6 +15,8 @@ extern int DisplayBaud;
 /* On-screen display: OsdPosition 0 Off, 1 Bottom, 2 Top, 3 Centre;
  * OsdSeconds in tenths of a second (25 = 2.5 s). */
 extern int OsdPosition, OsdSeconds;
+/* 1: the status display shows what is playing (Display tab). */
+extern int DisplayName;
 
 /* Optional key "RGB": kept only when it was in the file. */
 extern int RgbValue;

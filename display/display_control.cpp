@@ -5,7 +5,10 @@
 #include "display/display.h"
 #include "display/display_slots.h"
 #include "display/lcd.h"
+#include "display/lcd_writer.h"
+#include "display/marquee.h"
 #include "display/module_commands.h"
+#include "display/name_source.h"
 #include "display/port_access.h"
 #include "display/serial_display.h"
 
@@ -58,6 +61,9 @@ static int StartParallel(void)
     LcdInit();
     LcdLoadGlyphs(LcdGlyphs, LCD_GLYPH_COUNT);
     LcdClear();
+    /* Without its thread the display is written from here, as it comes. */
+    if (LcdWriterStart(NameLine(Lcd.text.lines_index, DisplayName)))
+        Lcd.hand_over = LcdWriterHandOver;
     return 1;
 }
 
@@ -68,7 +74,7 @@ static int StartSerial(void)
         return 0;
     LcdTextBlank(&Lcd.text);
     if (!SerialDisplayStart(DisplayPort - DISPLAY_PORT_COM1 + 1, ModuleBaudRate(DisplayBaud),
-                            &Lcd.text))
+                            &Lcd.text, NameLine(Lcd.text.lines_index, DisplayName)))
         return 0;
     Lcd.hand_over = SerialDisplayHandOver;
     return 1;
@@ -79,6 +85,7 @@ void DisplayStart(void)
     if (DisplayPort == 0 || runningPort)
         return;
     LcdSetGeometry(DisplayWidth, DisplayLines);
+    NowPlayingReset();
     if (!(IsSerialDisplayPort(DisplayPort) ? StartSerial() : StartParallel()))
         return;
     runningPort = DisplayPort;
@@ -89,10 +96,12 @@ void DisplayStop(void)
 {
     if (IsSerialDisplayPort(runningPort)) {
         SerialDisplayStop();
-    } else if (runningPort && Lcd.port) {
+    } else if (runningPort && Lcd.port && LcdWriterStop()) {
+        Lcd.hand_over = 0;
         LcdClear();
         LcdOff();
     }
+    NowPlayingReset();
     runningPort = 0;
     Lcd.port = 0;
     Lcd.clock = 0;

@@ -1,6 +1,7 @@
-/* The Display tab: port and geometry of the LCD, and the baud rate of a
- * serial module (shown for the COM entries); a change restarts it. Below
- * them, where the on-screen display stands and how long it stays. */
+/* The Display tab: port and geometry of the LCD, the baud rate of a serial
+ * module (shown for the COM entries) and whether it shows what is playing;
+ * a change restarts it. Below them, where the on-screen display stands and
+ * how long it stays. */
 #include <windows.h>
 
 #include "core/app.h"
@@ -25,25 +26,25 @@ static_assert(sizeof osdSecondsItems / sizeof osdSecondsItems[0] == OSD_SECONDS_
               "one item per time");
 
 static ControlEntry displayRows[] = {
-    {"BUTTON", 0, 10, 10, 280, 72, "Settings", 0x10000007, 0},
+    {"BUTTON", 0, 10, 10, 280, 90, "Settings", 0x10000007, 0},
     {"COMBOBOX", ID_DISPLAY_PORT, 20, 26, 92, 144, 0, 0x10200003, portItems},
     {"STATIC", 0, 128, 30, 32, 16, "Width", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_WIDTH, 160, 26, 40, 144, 0, 0x10200003, widthItems},
     {"STATIC", 0, 208, 30, 32, 16, "Lines", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_LINES, 240, 26, 40, 144, 0, 0x10200003, lineItems},
-    {"BUTTON", 0, 10, 88, 280, 108, "Info", 0x10000007, 0},
-    {"STATIC", 0, 20, 104, 260, 88,
-     "Preliminary support for HD44780 based LCD displays, connected to the parallel port.\n\n"
-     "- Only works with Windows 95 and 98.\n"
-     "- Support for the following players:\n"
-     "  - Creative Encore V3.x/V4.x (title, chapter and time)\n"
-     "  - Creative PlayCenter (chapter and time)\n"
-     "  - DVD Station (playmode, title, chapter and time)\n"
-     "  - WinAmp (playmode, chapter and time)",
+    {"BUTTON", 0, 10, 104, 280, 92, "Info", 0x10000007, 0},
+    {"STATIC", 0, 20, 118, 260, 74,
+     "Character LCDs: an HD44780 on the parallel port, or a serial module "
+     "(Matrix Orbital commands) on a COM port.\n"
+     "On Windows NT and 2000 the parallel port needs the port driver inpout32.dll.\n"
+     "Shown: Creative Encore V3.x/V4.x: title, chapter, time; Creative PlayCenter: "
+     "chapter, time; DVD Station: playmode, title, chapter, time; WinAmp: playmode, "
+     "chapter, time and what is playing.",
      0x10000000, 0},
     /* Shown while a COM entry is chosen. */
     {"STATIC", ID_DISPLAY_BAUD_LABEL, 20, 56, 64, 16, "Baud rate", 0x00000000, 0},
     {"COMBOBOX", ID_DISPLAY_BAUD, 88, 52, 72, 144, 0, 0x00200003, baudItems},
+    {"BUTTON", ID_DISPLAY_NAME, 20, 78, 160, 16, "Show what is playing", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
     /* The on-screen display. */
     {"BUTTON", 0, 10, 200, 280, 40, "On-screen display", 0x10000007, 0},
     {"COMBOBOX", ID_DISPLAY_OSD_POSITION, 20, 214, 80, 144, 0, 0x10200003, osdPositionItems},
@@ -118,6 +119,13 @@ static LRESULT OnCommand(HWND page, WPARAM wparam, LPARAM lparam)
 {
     if (OnOsdCommand(wparam, lparam))
         return 0;
+    if (LOWORD(wparam) == ID_DISPLAY_NAME) {
+        if (HIWORD(wparam) != BN_CLICKED)
+            return 0;
+        DisplayName = SendMessageA((HWND)lparam, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        RestartDisplay();
+        return 0;
+    }
     if (LOWORD(wparam) == ID_DISPLAY_BAUD) {
         int row = (int)SendMessageA((HWND)lparam, CB_GETCURSEL, 0, 0);
         if (row < 0 || row >= MODULE_BAUD_RATE_COUNT)
@@ -159,6 +167,7 @@ LRESULT CALLBACK DisplayPageProc(HWND window, UINT message, WPARAM wparam, LPARA
         SendDlgItemMessageA(window, ID_DISPLAY_BAUD, CB_SETCURSEL, (WPARAM)ModuleBaudRow(DisplayBaud), 0);
         ShowBaudRate(window, DisplayPort);
         ShowOsdSettings(window);
+        CheckDlgButton(window, ID_DISPLAY_NAME, DisplayName ? BST_CHECKED : BST_UNCHECKED);
         return 0;
     case WM_COMMAND:
         return OnCommand(window, wparam, lparam);

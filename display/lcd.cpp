@@ -5,7 +5,7 @@
 #include "display/lcd.h"
 #include "display/lcd_wiring.h"
 
-LcdDisplay Lcd = {0, 0, 0x378, 0, {0, 0, 16, 1, {}, {}}, 0};
+LcdDisplay Lcd = {0, 0, 0x378, 0, {0, 0, 16, 1, {}, {}, 0}, 0};
 
 static const unsigned portBases[] = {0x378, 0x278, 0x3BC};
 

@@ -22,7 +22,12 @@ unsigned char ModuleCharacter(char c)
         return 0;
     if (byte == LCD_CODE_PAUSE)
         return 1;
-    return byte >= 0x20 && byte <= 0x7E ? byte : (unsigned char)MODULE_SAFE_CHARACTER;
+    if (byte >= 0x20 && byte <= 0x7E)
+        return byte;
+    /* The ROM's upper half (display/rom_characters.h), but the command byte. */
+    if (byte >= 0xA0 && byte != MODULE_COMMAND)
+        return byte;
+    return (unsigned char)MODULE_SAFE_CHARACTER;
 }
 
 /* Room for count more bytes; when there is none, the command is dropped. */

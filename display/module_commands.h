@@ -41,9 +41,10 @@ struct ModuleBatch {
 extern const LcdOps ModuleOps;
 
 /* The byte sent for a character of the text: the play and pause codes as
- * custom characters 0 and 1, printable ASCII (0x20..0x7E) as it is, and
- * everything else (control bytes, 0x7F and up, 0xFE among them) as
- * MODULE_SAFE_CHARACTER, so that no text is ever read as a command. */
+ * custom characters 0 and 1, printable ASCII (0x20..0x7E) and the ROM
+ * characters 0xA0..0xFF as they are, and everything else (control bytes,
+ * 0x7F..0x9F, and 0xFE) as MODULE_SAFE_CHARACTER, so that no text is ever
+ * read as a command. */
 unsigned char ModuleCharacter(char c);
 
 /* Baud rates the module can be set to; DisplayBaud holds one of them. */

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "display/module_commands.h"
+#include "display/name_source.h"
 #include "display/serial_display.h"
 
 enum {
@@ -13,6 +14,16 @@ enum {
 };
 
 enum { WRITER_COUNT = 2 };
+
+/* What the system may still write into after a cancel that was not seen to
+ * finish: every open of the port has its own, and one whose read or write
+ * did not end is left alone for good (never used or freed again). */
+struct PortIo {
+    HANDLE write_event, read_event;
+    OVERLAPPED write_overlapped, read_overlapped;
+    unsigned char read_buffer[16];
+    unsigned char write_bytes[MODULE_BATCH_SIZE];
+};
 
 /* One writer thread's record. Static, so that it outlives a thread that a
  * stop had to leave behind. */
@@ -29,11 +40,11 @@ struct SerialWriter {
     LcdText model;            /* wanted: the text taken; shown: what the module has */
     unsigned taken_serial;
     ModuleBatch batch;
+    NameOverlay name;
+    int name_line;
     HANDLE port;
-    HANDLE write_event, read_event;
-    OVERLAPPED write_overlapped, read_overlapped;
+    PortIo *io;               /* this open's; null while the port is closed */
     int write_pending, read_pending;
-    unsigned char read_buffer[16];
     volatile LONG state;
 };
 
@@ -85,26 +96,68 @@ static HANDLE OpenModulePort(const char *name, unsigned baud)
     return port;
 }
 
-/* Ends what is pending on the port and closes it. */
+static PortIo *NewPortIo(void)
+{
+    PortIo *io = (PortIo *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(PortIo));
+    if (!io)
+        return 0;
+    io->write_event = CreateEventA(0, TRUE, FALSE, 0);
+    io->read_event = CreateEventA(0, TRUE, FALSE, 0);
+    if (io->write_event && io->read_event)
+        return io;
+    if (io->write_event)
+        CloseHandle(io->write_event);
+    if (io->read_event)
+        CloseHandle(io->read_event);
+    HeapFree(GetProcessHeap(), 0, io);
+    return 0;
+}
+
+static void FreePortIo(PortIo *io)
+{
+    CloseHandle(io->write_event);
+    CloseHandle(io->read_event);
+    HeapFree(GetProcessHeap(), 0, io);
+}
+
+/* Ends what is pending on the port and closes it. The open's I/O record is
+ * freed only when every pending read and write was seen to end. */
 static void DropPort(SerialWriter *w)
 {
     if (!w->port)
         return;
     static CancelIoProc cancelIo = FindCancelIo();
+    PortIo *io = w->io;
     if ((w->read_pending || w->write_pending) && !(cancelIo && cancelIo(w->port))) {
         CloseHandle(w->port);
         w->port = 0;
     }
     DWORD count;
-    if (w->read_pending && WaitForSingleObject(w->read_event, 1000) == WAIT_OBJECT_0 && w->port)
-        GetOverlappedResult(w->port, &w->read_overlapped, &count, FALSE);
-    if (w->write_pending && WaitForSingleObject(w->write_event, 1000) == WAIT_OBJECT_0 && w->port)
-        GetOverlappedResult(w->port, &w->write_overlapped, &count, FALSE);
+    int ended = 1;
+    if (w->read_pending) {
+        if (WaitForSingleObject(io->read_event, 1000) == WAIT_OBJECT_0) {
+            if (w->port)
+                GetOverlappedResult(w->port, &io->read_overlapped, &count, FALSE);
+        } else {
+            ended = 0;
+        }
+    }
+    if (w->write_pending) {
+        if (WaitForSingleObject(io->write_event, 1000) == WAIT_OBJECT_0) {
+            if (w->port)
+                GetOverlappedResult(w->port, &io->write_overlapped, &count, FALSE);
+        } else {
+            ended = 0;
+        }
+    }
     w->read_pending = w->write_pending = 0;
     if (w->port)
         CloseHandle(w->port);
     w->port = 0;
     w->batch.count = 0;
+    if (ended)
+        FreePortIo(io);
+    w->io = 0;
 }
 
 /* A read is kept pending on the port, so that a port that goes away is
@@ -113,12 +166,13 @@ static void DropPort(SerialWriter *w)
  * read that fails or ends empty means the port is gone. 0 then. */
 static int StartRead(SerialWriter *w)
 {
+    PortIo *io = w->io;
     for (;;) {
-        ResetEvent(w->read_event);
-        memset(&w->read_overlapped, 0, sizeof w->read_overlapped);
-        w->read_overlapped.hEvent = w->read_event;
+        ResetEvent(io->read_event);
+        memset(&io->read_overlapped, 0, sizeof io->read_overlapped);
+        io->read_overlapped.hEvent = io->read_event;
         DWORD count = 0;
-        if (!ReadFile(w->port, w->read_buffer, sizeof w->read_buffer, &count, &w->read_overlapped))
+        if (!ReadFile(w->port, io->read_buffer, sizeof io->read_buffer, &count, &io->read_overlapped))
             break;
         if (count == 0)
             return 0;
@@ -133,7 +187,7 @@ static int ReadEnded(SerialWriter *w)
 {
     w->read_pending = 0;
     DWORD count = 0;
-    if (!GetOverlappedResult(w->port, &w->read_overlapped, &count, FALSE) || count == 0)
+    if (!GetOverlappedResult(w->port, &w->io->read_overlapped, &count, FALSE) || count == 0)
         return 0;
     return StartRead(w);
 }
@@ -152,11 +206,13 @@ static void Written(SerialWriter *w, DWORD count)
 /* Starts writing the batch: 0 when the port is gone. */
 static int StartWrite(SerialWriter *w)
 {
-    ResetEvent(w->write_event);
-    memset(&w->write_overlapped, 0, sizeof w->write_overlapped);
-    w->write_overlapped.hEvent = w->write_event;
+    PortIo *io = w->io;
+    ResetEvent(io->write_event);
+    memset(&io->write_overlapped, 0, sizeof io->write_overlapped);
+    io->write_overlapped.hEvent = io->write_event;
+    memcpy(io->write_bytes, w->batch.bytes, (size_t)w->batch.count);
     DWORD count = 0;
-    if (WriteFile(w->port, w->batch.bytes, (DWORD)w->batch.count, &count, &w->write_overlapped)) {
+    if (WriteFile(w->port, io->write_bytes, (DWORD)w->batch.count, &count, &io->write_overlapped)) {
         Written(w, count);
         return count > 0;
     }
@@ -170,21 +226,23 @@ static int WriteEnded(SerialWriter *w)
 {
     w->write_pending = 0;
     DWORD count = 0;
-    if (!GetOverlappedResult(w->port, &w->write_overlapped, &count, FALSE))
+    if (!GetOverlappedResult(w->port, &w->io->write_overlapped, &count, FALSE))
         return 0;
     Written(w, count);
     return 1;
 }
 
-/* The newest text handed over, into the model's wanted text. */
-static void TakeLatest(SerialWriter *w)
+/* The newest text handed over, into the model's wanted text, and the name
+ * over its line; the milliseconds until the name's frame changes, or
+ * INFINITE. */
+static DWORD TakeLatest(SerialWriter *w)
 {
     EnterCriticalSection(&w->lock);
-    if (w->latest_serial != w->taken_serial) {
-        memcpy(w->model.wanted_text, w->latest, sizeof w->latest);
-        w->taken_serial = w->latest_serial;
-    }
+    memcpy(w->model.wanted_text, w->latest, sizeof w->latest);
+    w->taken_serial = w->latest_serial;
     LeaveCriticalSection(&w->lock);
+    long next = NameOverlayCompose(&w->name, &w->model, GetTickCount());
+    return next < 0 ? INFINITE : (DWORD)next;
 }
 
 /* The port just opened: the module may have lost power, so it is started
@@ -200,7 +258,7 @@ static int StartModule(SerialWriter *w)
  * each within SERIAL_STOP_WRITE_MS. */
 static void SwitchModuleOff(SerialWriter *w)
 {
-    if (w->write_pending && (WaitForSingleObject(w->write_event, SERIAL_STOP_WRITE_MS) != WAIT_OBJECT_0 ||
+    if (w->write_pending && (WaitForSingleObject(w->io->write_event, SERIAL_STOP_WRITE_MS) != WAIT_OBJECT_0 ||
                              !WriteEnded(w)))
         return;
     w->batch.count = 0;
@@ -208,7 +266,7 @@ static void SwitchModuleOff(SerialWriter *w)
     while (w->batch.count) {
         if (!StartWrite(w))
             return;
-        if (w->write_pending && (WaitForSingleObject(w->write_event, SERIAL_STOP_WRITE_MS) != WAIT_OBJECT_0 ||
+        if (w->write_pending && (WaitForSingleObject(w->io->write_event, SERIAL_STOP_WRITE_MS) != WAIT_OBJECT_0 ||
                                  !WriteEnded(w)))
             return;
     }
@@ -227,17 +285,23 @@ static void FinishWriter(SerialWriter *w)
 static DWORD WINAPI WriterThread(LPVOID argument)
 {
     SerialWriter *w = (SerialWriter *)argument;
-    w->write_event = CreateEventA(0, TRUE, FALSE, 0);
-    w->read_event = CreateEventA(0, TRUE, FALSE, 0);
+    NameOverlayStart(&w->name, w->name_line, &w->model);
     DWORD open_wait = 0;
-    while (w->write_event && w->read_event) {
+    DWORD name_wait = INFINITE;
+    for (;;) {
         if (!w->port) {
             if (WaitForSingleObject(w->stop_event, open_wait) != WAIT_TIMEOUT)
                 break;
             open_wait = SERIAL_REOPEN_EVERY_MS;
-            w->port = OpenModulePort(w->port_name, w->baud);
-            if (!w->port)
+            w->io = NewPortIo();
+            if (!w->io)
                 continue;
+            w->port = OpenModulePort(w->port_name, w->baud);
+            if (!w->port) {
+                FreePortIo(w->io);
+                w->io = 0;
+                continue;
+            }
             if (!StartModule(w)) {
                 DropPort(w);
                 continue;
@@ -245,7 +309,7 @@ static DWORD WINAPI WriterThread(LPVOID argument)
         }
         if (!w->write_pending) {
             if (!w->batch.count) {
-                TakeLatest(w);
+                name_wait = TakeLatest(w);
                 LcdTextFlush(&w->model, &ModuleOps, &w->batch);
             }
             if (w->batch.count && !StartWrite(w)) {
@@ -259,19 +323,20 @@ static DWORD WINAPI WriterThread(LPVOID argument)
         HANDLE events[3];
         DWORD n = 0;
         events[n++] = w->stop_event;
-        events[n++] = w->write_pending ? w->write_event : w->wake_event;
+        events[n++] = w->write_pending ? w->io->write_event : w->wake_event;
         if (w->read_pending)
-            events[n++] = w->read_event;
-        DWORD woke = WaitForMultipleObjects(n, events, FALSE, INFINITE);
+            events[n++] = w->io->read_event;
+        /* A marquee step is due after name_wait (a pending write first). */
+        DWORD woke = WaitForMultipleObjects(n, events, FALSE, w->write_pending ? INFINITE : name_wait);
         if (woke == WAIT_OBJECT_0)
             break;
         if (woke >= WAIT_OBJECT_0 + n)
             continue;
         HANDLE event = events[woke - WAIT_OBJECT_0];
         int ok = 1;
-        if (event == w->write_event)
+        if (w->io && event == w->io->write_event)
             ok = WriteEnded(w);
-        else if (event == w->read_event)
+        else if (w->io && event == w->io->read_event)
             ok = ReadEnded(w);
         if (!ok) {
             DropPort(w);
@@ -281,15 +346,11 @@ static DWORD WINAPI WriterThread(LPVOID argument)
     if (w->port)
         SwitchModuleOff(w);
     DropPort(w);
-    if (w->write_event)
-        CloseHandle(w->write_event);
-    if (w->read_event)
-        CloseHandle(w->read_event);
     FinishWriter(w);
     return 0;
 }
 
-int SerialDisplayStart(int com, unsigned baud, const LcdText *text)
+int SerialDisplayStart(int com, unsigned baud, const LcdText *text, int name_line)
 {
     if (running || com < 1 || com > 9)
         return 0;
@@ -310,8 +371,9 @@ int SerialDisplayStart(int com, unsigned baud, const LcdText *text)
     memcpy(w->latest, w->model.wanted_text, sizeof w->latest);
     w->latest_serial = w->taken_serial = 0;
     w->batch.count = w->batch.dropped = 0;
+    w->name_line = name_line;
     w->port = 0;
-    w->write_event = w->read_event = 0;
+    w->io = 0;
     w->write_pending = w->read_pending = 0;
     w->stop_event = CreateEventA(0, TRUE, FALSE, 0);
     w->wake_event = CreateEventA(0, FALSE, FALSE, 0);

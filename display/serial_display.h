@@ -15,9 +15,10 @@ enum { SERIAL_REOPEN_FIRST_MS = 1000, SERIAL_REOPEN_EVERY_MS = 3000 };
  * this long, and waits for the thread at most the limit. */
 enum { SERIAL_STOP_WRITE_MS = 300, SERIAL_STOP_LIMIT_MS = 2000 };
 
-/* Starts the writer for COM<com> (1..4) at baud with the geometry of text;
+/* Starts the writer for COM<com> (1..4) at baud with the geometry of text,
+ * showing the track's name on line name_line (-1: none, display/marquee.h);
  * the port is opened by the thread. 1 when the thread runs. */
-int SerialDisplayStart(int com, unsigned baud, const LcdText *text);
+int SerialDisplayStart(int com, unsigned baud, const LcdText *text, int name_line);
 /* Hands the wanted text of text to the writer (LcdDisplay.hand_over). The
  * newest text wins: texts handed over while a write is under way replace
  * one another. */

@@ -1,8 +1,12 @@
 #include "display/lcd.h"
 #include "display/status_item.h"
 
+void (*StatusItemTold)(int kind, unsigned long value);
+
 void ShowStatusItem(int kind, unsigned long value)
 {
+    if (StatusItemTold)
+        StatusItemTold(kind, value);
     const int shift = 2 * Lcd.text.width_index;
     const int value_line = Lcd.text.lines_index;
     const int label_line = value_line - 1;

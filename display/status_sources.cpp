@@ -1,15 +1,20 @@
 #include <windows.h>
 
 #include "display/display.h"
+#include "display/marquee.h"
 #include "display/panel_reader.h"
+#include "display/winamp_caption.h"
 #include "players/catalogue.h"
 
+/* Only WinAmp tells the track's name. */
 void CALLBACK PollPlayerStatus(HWND, UINT, UINT_PTR, DWORD)
 {
     if (SelectedPlayer == PLAYER_DVD_STATION)
         ReadStationPanel();
     else if (SelectedPlayer == PLAYER_WINAMP)
         PollWinAmp();
+    if (SelectedPlayer != PLAYER_WINAMP)
+        ShowStatusName("");
 }
 
 /* "Detached", unless the first byte of DVD Station's settings (at most four
@@ -110,12 +115,26 @@ static bool WinAmpQuiet(void)
     return false;
 }
 
+/* The track's name from WinAmp's caption. GetWindowText reads another
+ * program's caption without asking the program, so a hung WinAmp costs
+ * nothing here. */
+static void ShowWinAmpName(HWND winamp)
+{
+    char caption[1024];
+    char name[DISPLAY_NAME_MAX + 1];
+    int got = winamp ? GetWindowTextA(winamp, caption, (int)sizeof caption) : 0;
+    if (got < 0 || got >= (int)sizeof caption)
+        got = 0;
+    caption[got] = 0;
+    WinAmpCaptionName(caption, name, (int)sizeof name);
+    ShowStatusName(name);
+}
+
 void PollWinAmp(void)
 {
-    if (WinAmpQuiet())
-        return;
     HWND winamp = FindPlayerWindow();
-    if (!winamp)
+    ShowWinAmpName(winamp);
+    if (!winamp || WinAmpQuiet())
         return;
     DWORD_PTR state;
     if (!AskWinAmp(winamp, WINAMP_STATE, &state))

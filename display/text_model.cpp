@@ -16,6 +16,7 @@ void LcdTextSetGeometry(LcdText *text, int width_index, int lines_index)
     text->lines_index = lines_index >= 0 && lines_index <= 2 ? lines_index : 0;
     text->width = widths[text->width_index];
     text->lines = lineCounts[text->lines_index];
+    text->span_lines = 0;
 }
 
 void LcdTextBlank(LcdText *text)
@@ -38,6 +39,18 @@ void LcdTextFlush(LcdText *text, const LcdOps *ops, void *ctx)
         char *wanted = text->wanted_text[line];
         char *shown = text->shown_text[line];
         int column = 0;
+        if (text->span_lines & (1u << line)) {
+            int first = 0, last = text->width - 1;
+            while (first < text->width && wanted[first] == shown[first])
+                ++first;
+            while (last > first && wanted[last] == shown[last])
+                --last;
+            if (first < text->width) {
+                ops->put(ctx, line, first, wanted + first, last - first + 1);
+                memcpy(shown + first, wanted + first, (size_t)(last - first + 1));
+            }
+            continue;
+        }
         while (column < text->width) {
             if (wanted[column] == shown[column]) {
                 ++column;

@@ -19,6 +19,9 @@ struct LcdText {
     int width, lines; /* characters per line and lines, from the indexes */
     char wanted_text[LCD_MAX_LINES][LCD_MAX_WIDTH];
     char shown_text[LCD_MAX_LINES][LCD_MAX_WIDTH];
+    /* Bit n: line n is flushed as one run, from its first to its last
+     * changed character (the name line: one cursor command per step). */
+    unsigned span_lines;
 };
 
 /* What a driver does for the text model; ctx is the driver's own record. */
@@ -33,7 +36,7 @@ struct LcdOps {
 };
 
 /* Sets the geometry from the setting indexes; an index out of range counts
- * as 0 (16 characters, 1 line). */
+ * as 0 (16 characters, 1 line). No line is flushed as a span. */
 void LcdTextSetGeometry(LcdText *text, int width_index, int lines_index);
 /* Fills wanted and shown text with spaces. */
 void LcdTextBlank(LcdText *text);
@@ -41,7 +44,7 @@ void LcdTextBlank(LcdText *text);
  * configured width; nothing outside the buffer is touched. */
 void LcdTextPut(LcdText *text, int line, int column, const char *chars, int count);
 /* Sends the runs of characters that differ from the shown text, one put
- * each, and takes them as shown. */
+ * each (one put per line of span_lines), and takes them as shown. */
 void LcdTextFlush(LcdText *text, const LcdOps *ops, void *ctx);
 /* Switches the display on, defines the two glyphs and clears it; the
  * shown text is blank then, the wanted text stays. */

@@ -32,7 +32,8 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndSaveWritesAllNineteenKeys)
     for (int i = 0; i < SETTINGS_COUNT; ++i) {
         const char *key = SettingsTable[i].key;
         bool one = !strcmp(key, "AutoRefresh") || !strcmp(key, "RestartPlayer") ||
-                   !strcmp(key, "DetectDecoder") || !strcmp(key, "DetectPlayer");
+                   !strcmp(key, "DetectDecoder") || !strcmp(key, "DetectPlayer") ||
+                   !strcmp(key, "DisplayName");
         int expected = !strcmp(key, "DisplayBaud")   ? 19200
                        : !strcmp(key, "OsdSeconds")  ? 25
                        : !strcmp(key, "OsdPosition") ? 1
@@ -50,9 +51,10 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndSaveWritesAllNineteenKeys)
         EXPECT_STRNE("RGB", k);
         ++count;
     }
-    EXPECT_EQ(22, count) << "the nineteen keys, DisplayBaud, OsdPosition and OsdSeconds";
+    EXPECT_EQ(23, count) << "the nineteen keys, DisplayBaud, OsdPosition, OsdSeconds and DisplayName";
     EXPECT_EQ("1", Value("OsdPosition")) << "Bottom";
     EXPECT_EQ("25", Value("OsdSeconds")) << "2.5 s in tenths";
+    EXPECT_EQ("1", Value("DisplayName"));
     EXPECT_EQ("1", Value("DetectPlayer"));
     EXPECT_EQ("0", Value("DisplayLines"));
 }

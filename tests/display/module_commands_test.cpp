@@ -192,16 +192,17 @@ TEST(ModuleText, NoCharacterOfATextIsReadAsACommand)
     const char title[] = "\xFE\x58" "A\x01\x1B\x7F\x80\xFF\x0A\x0D" "b";
     LcdPrint(1, 0, "%s", title);
     LcdFlush();
-    EXPECT_EQ("?XA???????b", rig.module.line(1, 11)) << rig.module.dump();
+    EXPECT_EQ("?XA????\xFF??b", rig.module.line(1, 11)) << rig.module.dump();
     EXPECT_TRUE(rig.module.faults().empty()) << rig.module.dump();
     EXPECT_EQ(1, rig.module.count(0x58)) << "only the start's clear";
     EXPECT_EQ(1, rig.module.count(0x47)) << "one cursor command for the run";
 
-    /* Every byte value: printable ASCII stays, the two sign codes become
-     * the custom characters, everything else the safe character. */
+    /* Every byte value: printable ASCII and the ROM's upper half stay (but
+     * the command byte), the two sign codes become the custom characters,
+     * everything else the safe character. */
     for (int b = 0; b < 256; ++b) {
         unsigned char out = ModuleCharacter((char)b);
-        if (b >= 0x20 && b <= 0x7E)
+        if ((b >= 0x20 && b <= 0x7E) || (b >= 0xA0 && b != 0xFE))
             EXPECT_EQ(b, out);
         else if (b == LCD_CODE_PLAY || b == LCD_CODE_PAUSE)
             EXPECT_EQ(b - LCD_CODE_PLAY, out);

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/lcd.h"
+#include "display/lcd_writer.h"
+#include "display/name_source.h"
+#include "display/now_playing.h"
 #include "players/catalogue.h"
 #include "support/class_window.h"
 #include "support/harness.h"
@@ -127,6 +131,124 @@ TEST_F(WinAmpPollTest, AfterATimeoutThePollsAskNothingForFiveSeconds)
     EXPECT_EQ(Queries{}, clock.poll(110499, &took));
     answerAgain();
     EXPECT_EQ((Queries{104, 125, 105}), clock.poll(110500, &took));
+}
+
+/* A port that takes every write and counts them. */
+volatile LONG portWrites;
+unsigned NoRead(unsigned) { return 0xFF; }
+void CountWrite(unsigned, unsigned) { InterlockedIncrement(&portWrites); }
+const PortApi countingPort = {NoRead, CountWrite};
+
+std::string Name(int size = 300)
+{
+    std::vector<char> name((size_t)size);
+    char time[NOW_PLAYING_TIME_SIZE];
+    DisplayNowPlaying(name.data(), size, time, sizeof time);
+    return name.data();
+}
+
+std::string Time()
+{
+    char time[NOW_PLAYING_TIME_SIZE];
+    DisplayNowPlaying(0, 0, time, sizeof time);
+    return time;
+}
+
+TEST_F(WinAmpPollTest, TheNameComesFromTheCaptionAlsoWhileWinAmpHangs)
+{
+    ASSERT_NE(nullptr, window_);
+    char name[8], time[NOW_PLAYING_TIME_SIZE];
+    NowPlayingReset();  /* as the display's start does */
+    EXPECT_EQ(0, DisplayNowPlaying(name, sizeof name, time, sizeof time));
+    SendMessageA(window_, STANDIN_SET_WINAMP_STATE, 3, 0);  /* paused */
+    SetWindowTextA(window_, "5. ABBA - SOS - Winamp [Paused]");
+    PollClock clock;
+    DWORD took = 0;
+    clock.poll(100000, &took);
+    EXPECT_EQ("ABBA - SOS", Name());
+    EXPECT_EQ(1, DisplayNowPlaying(name, sizeof name, time, sizeof time));
+    EXPECT_STREQ("ABBA - ", name) << "cut to its buffer";
+    EXPECT_STREQ("", time) << "no time told yet";
+
+    SendMessageA(window_, STANDIN_SET_WINAMP_STATE, 1, 4);
+    SendMessageA(window_, STANDIN_SET_WINAMP_TIME, 3723000, 0);
+    clock.poll(100500, &took);
+    EXPECT_EQ("01:02:03", Time());
+
+    /* WinAmp hangs: one timeout, then quiet polls that still read the
+     * caption without waiting. */
+    SetWindowTextA(window_, "6. Kraftwerk - Autobahn - Winamp");
+    hang("");
+    clock.poll(101000, &took);
+    EXPECT_EQ("Kraftwerk - Autobahn", Name());
+    for (DWORD t = 1500; t < 4000; t += 500) {
+        clock.poll(100000 + t, &took);
+        EXPECT_LE(took, 200u);
+        EXPECT_EQ("Kraftwerk - Autobahn", Name());
+    }
+    answerAgain();
+
+    /* Binary and very long captions stay in their buffers. */
+    std::string binary = "1. ";
+    for (int i = 1; i < 0x20; ++i)
+        binary += (char)i;
+    binary += " - Winamp";
+    SetWindowTextA(window_, binary.c_str());
+    clock.poll(106000, &took);
+    EXPECT_EQ(std::string(0x1F, '?'), Name()) << "control codes go no further";
+    SetWindowTextA(window_, ("1. " + std::string(100000, 'x') + " - Winamp").c_str());
+    clock.poll(106500, &took);
+    EXPECT_EQ("", Name()) << "the caption was cut before its end: no name";
+    /* No player window: no name. */
+    SelectedPlayer = 0;
+    PollPlayerStatus(0, 0, 0, 0);
+    EXPECT_EQ("", Name());
+}
+
+/* The user-interface thread's time per poll with the HD44780's writer
+ * thread running (on a port that counts), with a long name and without. */
+TEST_F(WinAmpPollTest, TimePerPollWithTheNameOn)
+{
+    ASSERT_NE(nullptr, window_);
+    SendMessageA(window_, STANDIN_SET_WINAMP_STATE, 1, 4);
+    SendMessageA(window_, STANDIN_SET_WINAMP_TIME, 3723000, 0);
+    Lcd.port = &countingPort;
+    Lcd.clock = 0;
+    LcdSetGeometry(1, 2);
+    LcdTextBlank(&Lcd.text);
+    ASSERT_TRUE(LcdWriterStart(3));
+    Lcd.hand_over = LcdWriterHandOver;
+    const struct {
+        const char *what, *caption;
+    } cases[] = {{"name on (scrolling)", "7. Björk & Sigur Rós - Ü" "ber die Straß" "e - Winamp"},
+                 {"no name", "Winamp 2.91"}};
+    for (const auto &c : cases) {
+        SetWindowTextA(window_, c.caption);
+        PollWinAmp();
+        const int POLLS = 200;
+        LARGE_INTEGER f, a, b;
+        QueryPerformanceFrequency(&f);
+        FILETIME created, ended, kernel0, user0, kernel1, user1;
+        GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel0, &user0);
+        QueryPerformanceCounter(&a);
+        for (int i = 0; i < POLLS; ++i)
+            PollWinAmp();
+        QueryPerformanceCounter(&b);
+        GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel1, &user1);
+        auto ticks = [](const FILETIME &t) { return ((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime; };
+        double wall_us = (double)(b.QuadPart - a.QuadPart) * 1e6 / (double)f.QuadPart / POLLS;
+        double cpu_us = (double)(ticks(kernel1) + ticks(user1) - ticks(kernel0) - ticks(user0)) / 10.0 / POLLS;
+        printf("interface thread per WinAmp poll, %s: %.0f us (CPU %.0f us)\n", c.what, wall_us, cpu_us);
+        EXPECT_LT(wall_us, 20000.0);
+    }
+    /* The writer scrolled meanwhile: port writes went on off this thread. */
+    LONG before = portWrites;
+    SetWindowTextA(window_, cases[0].caption);
+    PollWinAmp();
+    EXPECT_TRUE(WaitFor([&] { return portWrites > before; }, 3000));
+    EXPECT_TRUE(LcdWriterStop());
+    Lcd.hand_over = 0;
+    Lcd.port = 0;
 }
 
 LRESULT CALLBACK PanelProc(HWND w, UINT m, WPARAM wp, LPARAM lp)

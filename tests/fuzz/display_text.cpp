@@ -2,7 +2,7 @@
  * text (player titles, status values, formatted lines) at any place, on any
  * geometry setting: every run the model sends lies inside the configured
  * width and lines, the bytes for the module are commands the module knows
- * and printable characters only (a stand-in module that flags every byte it
+ * and characters the ROM shows, never the command byte (a stand-in module that flags every byte it
  * cannot take reads them), a batch never passes its buffer, and after each
  * flush the module shows exactly the model's text. */
 #include <string.h>
@@ -144,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             /* No character of a text is ever sent as a command byte. */
             for (size_t i = 0; i < count; ++i) {
                 unsigned char sent = ModuleCharacter((char)bytes[i]);
-                FUZZ_CHECK((sent >= 0x20 && sent <= 0x7E) || sent == (bytes[i] == LCD_CODE_PLAY ? 0 : 1));
+                FUZZ_CHECK((sent >= 0x20 && sent <= 0x7E) || (sent >= 0xA0 && sent != MODULE_COMMAND) ||
+                           sent == (bytes[i] == LCD_CODE_PLAY ? 0 : 1));
                 FUZZ_CHECK(sent > 1 || bytes[i] == LCD_CODE_PLAY || bytes[i] == LCD_CODE_PAUSE);
             }
             continue;

@@ -268,6 +268,8 @@ TEST_F(OsdTest, ShowsTheFunctionInOneTopmostWindowThatTakesNoFocusAndGoesAfterTh
     /* More keys: the same window, the new function, what the general one did. */
     EXPECT_EQ(osd, Key("6", "Play"));
     EXPECT_EQ(osd, Key("7", "Toggle 7.5 IRE: on"));
+    /* Another key in between: the same key again at once is a key held. */
+    EXPECT_EQ(osd, Key("6", "Play"));
     EXPECT_EQ(osd, Key("7", "Toggle 7.5 IRE: off"));
     EXPECT_EQ(1u, Windows(pid()).size()) << "one window for every key";
     ExpectPlayerKeptTheFocus();
@@ -301,7 +303,9 @@ TEST_F(OsdTest, NothingIsShownForAKeyThatTheAssignWindowTakes)
     Settle();
     EXPECT_EQ(nullptr, ShownOsd(pid()));
     EXPECT_EQ("8", IniValue(program_->iniPath(), "WinAmp", "Stop_1"));
-    /* Once it is closed, a key runs and is shown again. */
+    /* Once it is closed, a key runs and is shown again; a key of no function
+     * in between ends the press the window took. */
+    EXPECT_EQ(0, program_->runSecond("9"));
     ASSERT_TRUE(Key("8", "Stop"));
 }
 
@@ -322,11 +326,13 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
      * which fills the screen as a player in full screen does. */
     int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
     SetWindowPos(player_->window, 0, 0, 0, screen_w, screen_h, SWP_NOZORDER | SWP_NOACTIVATE);
+    /* Times count from before the key: the display's own time starts when
+     * the key arrives. */
+    DWORD last = GetTickCount();
     HWND osd = Key("5", "Volume Up");
     ASSERT_TRUE(osd);
     EXPECT_TRUE(SaveWindowPng(player_->window, "osd_over_player.png"));
     ExpectPlayerKeptTheFocus();
-    DWORD last = GetTickCount();
     ASSERT_GE(MsUntilHidden(osd, 6000), 0);
     EXPECT_GE(GetTickCount() - last, 2400u) << "2.5 s by default";
 
@@ -334,9 +340,11 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
         int row;
         const char *name;
     } positions[] = {{2, "Top"}, {3, "Centre"}, {1, "Bottom"}};
+    bool play = true; /* keys by turns: the same key at once is a key held */
     for (auto c : positions) {
         PickCombo(ID_OSD_POSITION, c.row);
-        ASSERT_EQ(osd, Key("6", "Play")) << c.name;
+        ASSERT_EQ(osd, play ? Key("6", "Play") : Key("5", "Volume Up")) << c.name;
+        play = !play;
         RECT r;
         GetWindowRect(osd, &r);
         int middle = (r.top + r.bottom) / 2;
@@ -350,8 +358,8 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
 
     /* 1.5 s from the list: gone after that, counted from the last key. */
     PickCombo(ID_OSD_SECONDS, 1);
-    ASSERT_EQ(osd, Key("5", "Volume Up"));
     last = GetTickCount();
+    ASSERT_EQ(osd, Key("5", "Volume Up"));
     ASSERT_GE(MsUntilHidden(osd, 6000), 0);
     DWORD stayed = GetTickCount() - last;
     EXPECT_GE(stayed, 1400u);

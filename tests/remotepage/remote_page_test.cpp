@@ -215,7 +215,10 @@ TEST_F(RemotePageHost, WindowsAreBuiltAsTheirTablesSay)
         EXPECT_EQ(HDF_LEFT, item.fmt & HDF_JUSTIFYMASK) << titles[i];
     }
 
-    /* Assign Key on the first row ("Start Player" of "None"). */
+    /* Assign Key on the first row ("Start Player" of "None"), which has no
+     * key yet. */
+    for (int source = 0; source < KEY_SOURCE_COUNT; ++source)
+        PlayerCatalogue[PLAYER_NONE].key_map[0][source] = -1;
     SendDlgItemMessageA(page, ID_ASSIGN_KEY, BM_CLICK, 0, 0);
     HWND assign = FindWindowA("DIALOG", "Assign Remote Key");
     ASSERT_NE(nullptr, assign);

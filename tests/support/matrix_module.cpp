@@ -88,7 +88,9 @@ void MatrixModule::fault(const std::string &what)
 
 void MatrixModule::print(unsigned char byte)
 {
-    if (byte > 7 && (byte < 0x20 || byte > 0x7E)) {
+    /* Text: printable ASCII and the ROM's upper half (0xA0..0xFF; 0xFE
+     * starts a command and never gets here). */
+    if (byte > 7 && (byte < 0x20 || (byte > 0x7E && byte < 0xA0))) {
         char what[48];
         snprintf(what, sizeof what, "byte %02X is neither text nor a command", byte);
         fault(what);

@@ -2,8 +2,9 @@
  * the Matrix Orbital command set the way such a module does, into a 4 x 40
  * screen with eight custom characters and a backlight, logs every command,
  * and flags every byte it cannot take (an unknown command, an argument out
- * of range, a byte that is neither a command, a custom character nor
- * printable ASCII, a character past the end of a line). Needs no
+ * of range, a byte that is neither a command, a custom character,
+ * printable ASCII nor a ROM character 0xA0..0xFF, a character past the end
+ * of a line). Needs no
  * <windows.h>: bytes in, state out. */
 #ifndef MIRABEAM_TEST_MATRIX_MODULE_H
 #define MIRABEAM_TEST_MATRIX_MODULE_H

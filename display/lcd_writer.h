@@ -1,0 +1,20 @@
+/* The writer thread of the HD44780 on the parallel port: once the display
+ * is started, it owns the port. The user-interface thread hands it the
+ * newest wanted text (LcdDisplay.hand_over) and never waits for the
+ * display; the thread also steps the name's marquee. */
+#ifndef MIRABEAM_LCD_WRITER_H
+#define MIRABEAM_LCD_WRITER_H
+
+#include "display/text_model.h"
+
+/* The stop waits for the thread at most this long. */
+enum { LCD_WRITER_STOP_LIMIT_MS = 2000 };
+
+/* Starts the thread for the display that Lcd describes (started and
+ * cleared), with the name on line name_line (-1: none). 1 when it runs. */
+int LcdWriterStart(int name_line);
+void LcdWriterHandOver(const LcdText *text);
+/* Ends the thread; 1 when it has ended and the port is free again. */
+int LcdWriterStop(void);
+
+#endif

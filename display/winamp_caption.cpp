@@ -1,0 +1,57 @@
+#include <string.h>
+
+#include "display/winamp_caption.h"
+
+static int LowerAscii(int c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+/* Whether text[0..end) ends with suffix, ASCII case ignored. */
+static int EndsWith(const char *text, int end, const char *suffix)
+{
+    int n = (int)strlen(suffix);
+    if (end < n)
+        return 0;
+    for (int i = 0; i < n; ++i)
+        if (LowerAscii((unsigned char)text[end - n + i]) != LowerAscii((unsigned char)suffix[i]))
+            return 0;
+    return 1;
+}
+
+int WinAmpCaptionName(const char *caption, char *name, int name_size)
+{
+    if (name_size > 0)
+        name[0] = 0;
+    if (!caption || name_size <= 0)
+        return 0;
+    int end = (int)strlen(caption);
+    while (end > 0 && caption[end - 1] == ' ')
+        --end;
+    static const char *const states[] = {" [Stopped]", " [Paused]"};
+    for (const char *state : states)
+        if (EndsWith(caption, end, state)) {
+            end -= (int)strlen(state);
+            break;
+        }
+    if (!EndsWith(caption, end, " - Winamp"))
+        return 0;
+    end -= (int)strlen(" - Winamp");
+    int start = 0;
+    int digits = 0;
+    while (start + digits < end && caption[start + digits] >= '0' && caption[start + digits] <= '9')
+        ++digits;
+    if (digits > 0 && start + digits + 1 < end && caption[start + digits] == '.' &&
+        caption[start + digits + 1] == ' ')
+        start += digits + 2;
+    while (start < end && caption[start] == ' ')
+        ++start;
+    while (end > start && caption[end - 1] == ' ')
+        --end;
+    int length = end - start;
+    if (length > name_size - 1)
+        length = name_size - 1;
+    memcpy(name, caption + start, (size_t)length);
+    name[length] = 0;
+    return length;
+}
