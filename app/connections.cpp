@@ -13,6 +13,7 @@
 #include "decoders/video_slots.h"
 #include "display/display_slots.h"
 #include "keys/key_map.h"
+#include "keyserver/key_serving.h"
 #include "keys/remote_page.h"
 #include "players/player_slots.h"
 #include "remote/remote_slots.h"
@@ -53,4 +54,6 @@ void ConnectSubsystems(void)
     RemoteHooks.show_port = ShowRemotePortSelection;
 
     DisplayHooks.com_port_user = RemoteOnComPort;
+
+    KeyPathHooks.observers[KEY_OBSERVER_LIRC_SERVER] = ServeKey;
 }

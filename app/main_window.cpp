@@ -10,6 +10,8 @@
 #include "display/display.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
+#include "keyserver/key_server.h"
+#include "keyserver/key_serving.h"
 #include "remote/remote.h"
 #include "ui/settings_pages.h"
 
@@ -134,11 +136,14 @@ static void OnPowerEvent(WPARAM event)
     switch (event) {
     case PBT_APMSUSPEND:
         SuspendRemote(RemoteType);
+        EndKeyServer();
         break;
     case PBT_APMRESUMESUSPEND:
     case PBT_APMRESUMECRITICAL:
     case PBT_APMRESUMEAUTOMATIC:
         ResumeRemote(RemoteType, Port);
+        if (!KeyServerRunning() && LircServerEnabled)
+            ApplyKeyServerSettings();
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include "core/tray.h"
 #include "decoders/decoder_table.h"
 #include "display/display.h"
+#include "keyserver/key_serving.h"
 #include "remote/remote.h"
 
 static int quitStarted;
@@ -21,6 +22,7 @@ void QuitProgram(void)
 
     DisplayStop();
     CloseRemote(RemoteType);
+    EndKeyServer();
     CloseDecoder();
     if (!SaveSettings())
         ErrorBox("Unable to save preferences to ini file '%s'.", iniPath);

@@ -15,6 +15,7 @@
 #include "core/tray.h"
 #include "display/display.h"
 #include "keys/key_map.h"
+#include "keyserver/key_serving.h"
 #include "players/player_control.h"
 #include "remote/animax.h"
 #include "remote/remote.h"
@@ -144,6 +145,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
     }
 
     LoadSettings();
+    LoadKeyServerSettings();
     LoadKeyMaps();
     /* Before any remote opens: X10 values left ours by a program that did
      * not end normally. */
@@ -181,6 +183,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
         ErrorBox("Unable to set message hook.\nSeveral functions will not work properly.");
 
     OpenRemote(RemoteType, Port);
+    ApplyKeyServerSettings();
 
     DisplayStart();
 
