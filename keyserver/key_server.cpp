@@ -12,7 +12,9 @@
  * queued for a slot's earlier client are told apart. */
 enum { MSG_LISTENER = WM_APP + 1, MSG_CLIENT_FIRST = WM_APP + 0x10 };
 
-enum { RECEIVE_SIZE = 2048, READS_PER_MESSAGE = 16, LISTEN_BACKLOG = 5 };
+/* The system's send buffer of a client is kept small, so that what waits
+ * for a client that stops reading is the client's own 64 KB. */
+enum { RECEIVE_SIZE = 2048, READS_PER_MESSAGE = 16, LISTEN_BACKLOG = 5, SEND_BUFFER = 8192 };
 
 struct ServerClient {
     SOCKET socket;                 /* INVALID_SOCKET: a free slot */
@@ -153,6 +155,9 @@ static void Accept(void)
         if (job.sockets->async_select(socket, job.window, MSG_CLIENT_FIRST + i,
                                       FD_READ | FD_WRITE | FD_CLOSE) != 0)
             break;
+        int send_buffer = SEND_BUFFER;
+        job.sockets->set_option(socket, SOL_SOCKET, SO_SNDBUF, (const char *)&send_buffer,
+                                sizeof send_buffer);
         client->socket = socket;
         ServerCommandStart(&client->commands);
         ServerOutputStart(&client->output);

@@ -24,6 +24,7 @@ static int LoadApi(void)
         Find(&api.bind_socket, "bind") && Find(&api.listen_socket, "listen") &&
         Find(&api.accept_socket, "accept") && Find(&api.receive, "recv") &&
         Find(&api.send_bytes, "send") && Find(&api.async_select, "WSAAsyncSelect") &&
+        Find(&api.set_option, "setsockopt") &&
         Find(&api.last_error, "WSAGetLastError"))
         return 1;
     FreeLibrary(module);

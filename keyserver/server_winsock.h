@@ -18,6 +18,7 @@ struct ServerSocketApi {
     int(PASCAL *receive)(SOCKET s, char *buffer, int length, int flags);
     int(PASCAL *send_bytes)(SOCKET s, const char *buffer, int length, int flags);
     int(PASCAL *async_select)(SOCKET s, HWND window, u_int message, long events);
+    int(PASCAL *set_option)(SOCKET s, int level, int name, const char *value, int length);
     int(PASCAL *last_error)(void);
 };
 
