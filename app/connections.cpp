@@ -12,9 +12,10 @@
 #include "decoders/video_pages.h"
 #include "decoders/video_slots.h"
 #include "display/display_slots.h"
+#include "display/display.h"
 #include "keys/key_map.h"
-#include "keyserver/key_serving.h"
 #include "keys/remote_page.h"
+#include "keyserver/key_serving.h"
 #include "players/player_slots.h"
 #include "remote/remote_slots.h"
 #include "remote/remote_table.h"
@@ -31,6 +32,12 @@ static const char *RemoteOnComPort(int com)
     char name[8];
     snprintf(name, sizeof name, "COM%d", com);
     return strcmp(row->ports[Port - 1], name) == 0 ? row->name : 0;
+}
+
+/* The COM port number of the serial status display, 0 for none. */
+static int DisplayOnComPort(void)
+{
+    return IsSerialDisplayPort(DisplayPort) ? DisplayPort - DISPLAY_PORT_COM1 + 1 : 0;
 }
 
 void ConnectSubsystems(void)
@@ -52,6 +59,7 @@ void ConnectSubsystems(void)
     RemoteHooks.key_sink = DispatchKey;
     RemoteHooks.code_in_use = KeyCodeInUse;
     RemoteHooks.show_port = ShowRemotePortSelection;
+    RemoteHooks.display_com_port = DisplayOnComPort;
 
     DisplayHooks.com_port_user = RemoteOnComPort;
 

@@ -25,7 +25,8 @@ enum {
     MSG_KEYBOARD_KEY  = 1211,
     MSG_PLAYER_STATE  = 1212,
     MSG_REMOTE_KEY    = 1213,
-    MSG_PLAYER_STATUS = 1214
+    MSG_PLAYER_STATUS = 1214,
+    MSG_REMOTE_STATE  = 1215   /* the network remote's state changed */
 };
 
 /* Messages of other programs that the hook library recognises. */
