@@ -224,6 +224,8 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
             Debounce(window, TIMER_VIDEO_REFRESH, &videoRefreshCountdown);
         return 0;
     case MSG_REMOTE_KEY:
+        if (RemoteType == LIRC_REMOTE_TYPE)
+            LircKeyHandled();
         DispatchKey((int)wparam, RemoteType + 1);
         if (RemoteType == REMOTE_FAST_MEDIA)
             Debounce(window, TIMER_FAST_MEDIA, &fastMediaCountdown);

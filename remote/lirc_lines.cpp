@@ -157,24 +157,6 @@ int LircLimiterPass(LircRepeatLimiter *limiter, int code, unsigned repeat, unsig
     return pass;
 }
 
-void LircFloodStart(LircFloodLimiter *limiter)
-{
-    limiter->window_start = 0;
-    limiter->posted = 0;
-}
-
-int LircFloodPass(LircFloodLimiter *limiter, unsigned now)
-{
-    if (limiter->posted == 0 || now - limiter->window_start >= (unsigned)LIRC_FLOOD_WINDOW_MS) {
-        limiter->window_start = now;
-        limiter->posted = 0;
-    }
-    if (limiter->posted >= LIRC_FLOOD_KEYS)
-        return 0;
-    ++limiter->posted;
-    return 1;
-}
-
 static int LetterOrDigit(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

@@ -61,21 +61,6 @@ void LircLimiterStart(LircRepeatLimiter *limiter);
 /* 1 when the key is to be posted now (now is a millisecond tick count). */
 int LircLimiterPass(LircRepeatLimiter *limiter, int code, unsigned repeat, unsigned now);
 
-/* The flood bound of one server: at most LIRC_FLOOD_KEYS keys are posted
- * in any LIRC_FLOOD_WINDOW_MS window that starts with a posted key; the
- * rest are dropped, so that a flood cannot fill the interface thread's
- * message queue. */
-enum { LIRC_FLOOD_KEYS = 32, LIRC_FLOOD_WINDOW_MS = 1000 };
-
-struct LircFloodLimiter {
-    unsigned window_start;
-    int posted;
-};
-
-void LircFloodStart(LircFloodLimiter *limiter);
-/* 1 when one more key may be posted now (a millisecond tick count). */
-int LircFloodPass(LircFloodLimiter *limiter, unsigned now);
-
 /* "host" or "host:port" with spaces around allowed. host is a host name
  * (labels of letters, digits and hyphens, not beginning or ending with a
  * hyphen) or a dotted IPv4 address; port 1..65535, 8765 when left out.

@@ -84,7 +84,6 @@ struct LircJob {
     UINT socket_message;
     LircLineFramer framer;
     LircRepeatLimiter limiter;
-    LircFloodLimiter flood;
     int line_arrived;      /* the connection has brought a whole line */
     int link_reason;       /* why the last try failed */
     unsigned char received[RECEIVE_SIZE];
@@ -93,6 +92,17 @@ struct LircJob {
 
 static LircJob jobs[JOB_COUNT];
 static LircJob *running;  /* written by the user-interface thread only */
+
+/* Keys posted and not yet taken by the interface thread. While
+ * LIRC_KEYS_QUEUED_MAX wait, the reader reads no more, so that a flood
+ * waits in the server's socket instead of the interface thread's queue. */
+static volatile LONG keysQueued;
+
+void LircKeyHandled(void)
+{
+    if (InterlockedDecrement((LONG *)&keysQueued) < 0)
+        InterlockedIncrement((LONG *)&keysQueued);
+}
 
 /* The running reader's state, written by its thread. */
 static volatile LONG linkState = LIRC_LINK_OFF;
@@ -150,10 +160,9 @@ static void PostKey(void *context, const char *line)
     if (!LircParseEvent(line, &event))
         return;
     int code = LircKeyCode(event.key);
-    DWORD now = GetTickCount();
-    if (code >= 0 && LircLimiterPass(&job->limiter, code, event.repeat, now) &&
-        LircFloodPass(&job->flood, now))
-        PostMessageA(mainWindow, MSG_REMOTE_KEY, (WPARAM)code, 0);
+    if (code >= 0 && LircLimiterPass(&job->limiter, code, event.repeat, GetTickCount()) &&
+        PostMessageA(mainWindow, MSG_REMOTE_KEY, (WPARAM)code, 0))
+        InterlockedIncrement((LONG *)&keysQueued);
 }
 
 /* SESSION_LOST: the connection stood and has ended. STEP_DONE: a step of
@@ -309,7 +318,6 @@ static int Session(LircJob *job)
     }
     LircFramerStart(&job->framer);
     LircLimiterStart(&job->limiter);
-    LircFloodStart(&job->flood);
     job->line_arrived = 0;
     job->link_reason = LIRC_REASON_NONE;
     SetLink(LIRC_LINK_CONNECTED, LIRC_REASON_NONE);
@@ -322,6 +330,12 @@ static int Session(LircJob *job)
         int event = WSAGETSELECTEVENT(got.lParam);
         if (event != FD_READ && event != FD_CLOSE)
             continue;
+        /* The interface thread catches up first. */
+        while (keysQueued >= LIRC_KEYS_QUEUED_MAX)
+            if (Pause(job, LIRC_CATCH_UP_MS)) {
+                CloseSocket(job);
+                return SESSION_STOP;
+            }
         /* After FD_CLOSE the bytes still held are read to the end. */
         int closing = event == FD_CLOSE;
         int open = ReadAvailable(job, closing);
@@ -420,6 +434,8 @@ int StartLircReader(const LircSocketApi *sockets, const char *host, unsigned por
         return 0;
     }
     running = job;
+    /* Keys of an earlier reader that were dropped or went to another remote. */
+    InterlockedExchange((LONG *)&keysQueued, 0);
     SetLink(LIRC_LINK_TRYING, LIRC_REASON_NONE);
     return 1;
 }

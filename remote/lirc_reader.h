@@ -13,7 +13,9 @@ enum {
     LIRC_RESOLVE_LIMIT_MS = 10000,  /* a name lookup without an answer gives up */
     LIRC_RETRY_FIRST_MS = 1000,     /* after a loss or the first failed try */
     LIRC_RETRY_EVERY_MS = 3000,     /* while the server stays away */
-    LIRC_STOP_LIMIT_MS = 3000       /* a close waits this long for the thread */
+    LIRC_STOP_LIMIT_MS = 3000,      /* a close waits this long for the thread */
+    LIRC_KEYS_QUEUED_MAX = 64,      /* keys posted and not yet taken: no more reads */
+    LIRC_CATCH_UP_MS = 5            /* then the reader looks again this often */
 };
 
 /* Starts the reader for host and port. 1 on success. */
@@ -23,6 +25,9 @@ int StartLircReader(const LircSocketApi *sockets, const char *host, unsigned por
  * its start of Windows Sockets may be ended; 0 when none ran or it was left
  * to end by itself. */
 int StopLircReader(void);
+
+/* The interface thread has taken one key that the reader posted. */
+void LircKeyHandled(void);
 
 /* The network remote's state for the tray tip and the Remote tab:
  * "connected to host:port", "trying host:port (refused)", ... or "off".

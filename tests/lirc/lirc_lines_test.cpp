@@ -188,26 +188,6 @@ struct ServerCase {
     unsigned port;
 };
 
-TEST(LircFlood, AtMostThirtyTwoKeysInASecondThenKeysPassAgain)
-{
-    LircFloodLimiter limiter;
-    LircFloodStart(&limiter);
-    unsigned now = 0xFFFFFF00u;  /* the tick count wraps within the test */
-    int passed = 0;
-    for (int i = 0; i < 1000; ++i)
-        passed += LircFloodPass(&limiter, now + (unsigned)i / 4);
-    /* 250 ms of keys at 4 a millisecond: the first 32 only. */
-    EXPECT_EQ(LIRC_FLOOD_KEYS, passed);
-    EXPECT_FALSE(LircFloodPass(&limiter, now + 999));
-    EXPECT_TRUE(LircFloodPass(&limiter, now + 1000)) << "a new second";
-    /* Keys a user presses, ten a second, all pass. */
-    LircFloodStart(&limiter);
-    passed = 0;
-    for (int i = 0; i < 100; ++i)
-        passed += LircFloodPass(&limiter, now + 100u * (unsigned)i);
-    EXPECT_EQ(100, passed);
-}
-
 TEST(LircServer, HostAndPortParsedBadAddressesRefused)
 {
     const std::string long_label(64, 'a');
