@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keyserver/chained_lircd.h"
 #include "keyserver/key_clients.h"
 #include "lirc/lircd_server.h"
 #include "support/harness.h"
@@ -102,6 +103,30 @@ TEST_F(KeyServing, TekramKeysComeOutAsLircdLinesAndCommandsAreAnsweredAsLircdDoe
     /* Exit frees the port at once. */
     EXPECT_TRUE(ListeningAddresses(port_).empty());
     EXPECT_TRUE(watcher.closedByServer(1000));
+}
+
+TEST_F(KeyServing, DebiansLircdChainedToTheProgramHandsItsLinesToIrwAndIrexec)
+{
+    Mirabeam program(Ini());
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([&] { return !ListeningAddresses(port_).empty(); }));
+    ChainedLircd lircd("begin\n    prog = irexec\n    remote = Tekram_AV-100\n"
+                       "    button = Play/Pause\n    config = echo Play >> MARK\nend\n"
+                       "begin\n    prog = irexec\n    remote = Tekram_AV-100\n"
+                       "    button = Stop\n    config = echo Stop >> MARK\nend\n");
+    ASSERT_TRUE(lircd.start(port_)) << lircd.error();
+    KeyClient direct;
+    ASSERT_TRUE(Connect(direct));
+
+    ASSERT_TRUE(Press(0x0D));
+    ASSERT_TRUE(Press(0x0B));
+    ASSERT_TRUE(Press(0x0E));
+    std::string expected = KeyLine(0x0D, 0, "Play/Pause") + "\n" + KeyLine(0x0B, 0, "KEY_11") +
+                           "\n" + KeyLine(0x0E, 0, "Stop") + "\n";
+    EXPECT_EQ(expected, direct.readLines(3)) << "a client of the program itself";
+    EXPECT_TRUE(WaitFor([&] { return lircd.irwOutput() == expected; })) << lircd.irwOutput();
+    EXPECT_TRUE(WaitFor([&] { return lircd.marked() == "Play\nStop\n"; })) << lircd.marked();
+    EXPECT_EQ(0, program.exitNormally());
 }
 
 /* With the held-key work, every packet of a held key reaches the key path
