@@ -392,6 +392,7 @@ static void OnCommand(HWND page, int id, int notification)
         CloseRemote(RemoteType);
         RemoteType = type;
         Port = 0;
+        RefreshServedRemote();
         FillPortList(page);
         RefreshKeyList(page);
         ShowServerEntry(page);

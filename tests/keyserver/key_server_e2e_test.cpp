@@ -98,6 +98,25 @@ TEST_F(KeyServing, TekramKeysComeOutAsLircdLinesAndCommandsAreAnsweredAsLircdDoe
     ASSERT_TRUE(Press(0x0E));
     ASSERT_TRUE(watcher.readLine(&line));
     EXPECT_EQ(KeyLine(0x0E, 0, "Stop"), line);
+    /* The remote type changed: LIST names the new one at once. */
+    watcher.close();
+    KeyClient lister;
+    ASSERT_TRUE(Connect(lister));
+    ASSERT_TRUE(ShowTab(program, 1));
+    HWND types = program.control(104);
+    SendToProgram(types, CB_SETCURSEL, 8, 0);  /* Joysticks */
+    SendToProgram(program.page(), WM_COMMAND, MAKEWPARAM(104, CBN_SELCHANGE), (LPARAM)types);
+    ASSERT_TRUE(lister.send("LIST\n"));
+    EXPECT_EQ("BEGIN\nLIST\nSUCCESS\nDATA\n1\nJoysticks\nEND\n", lister.readLines(7));
+
+    /* Suspend ends the server and frees its port; resume starts it again. */
+    SendToProgram(program.window(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    EXPECT_TRUE(ListeningAddresses(port_).empty()) << "free when suspend has been handled";
+    EXPECT_TRUE(lister.closedByServer());
+    SendToProgram(program.window(), WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    EXPECT_EQ(std::vector<std::string>{"127.0.0.1"}, ListeningAddresses(port_));
+    ASSERT_TRUE(Connect(watcher));
+
     EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
     EXPECT_EQ(0, program.exitNormally());
     /* Exit frees the port at once. */
