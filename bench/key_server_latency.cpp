@@ -32,6 +32,7 @@ int main(int argc, char **argv)
 {
     int keys = argc > 1 ? atoi(argv[1]) : 500;
     NullModem cable(1);
+    cable.drainNear();
     if (!cable.open(9600, 8, 0)) {
         fprintf(stderr, "%s\n", cable.error().c_str());
         return 1;

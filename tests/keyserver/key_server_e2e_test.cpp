@@ -31,6 +31,8 @@ class KeyServing : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        /* Bytes an earlier test left on the cable are not this test's keys. */
+        cable_.drainNear();
         ASSERT_TRUE(cable_.open(9600, 8, 0)) << cable_.error();
         port_ = FreeTcpPort();
         ASSERT_NE(0u, port_);
