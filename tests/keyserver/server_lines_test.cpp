@@ -195,4 +195,68 @@ TEST(ServerLines, CommandFramerCutsLinesAndClosesOnLongOnes)
     EXPECT_EQ("A|", stopping.lines);
 }
 
+struct Answers {
+    std::string out;
+    ServerCatalogue catalogue;
+};
+
+int AnswerInto(void *context, const char *line, int length)
+{
+    Answers *answers = static_cast<Answers *>(context);
+    std::string answer;
+    EXPECT_TRUE(ServerAnswerCommand(line, length, "1.0", &answers->catalogue, Append, &answer));
+    if (!answer.empty()) {
+        EXPECT_EQ(0u, answer.find("BEGIN\n"));
+        EXPECT_EQ(answer.size() - 4, answer.rfind("END\n"));
+        /* Between them only printable text and LFs. */
+        for (char c : answer)
+            EXPECT_TRUE(c == '\n' || (unsigned char)c >= ' ') << (int)(unsigned char)c;
+        EXPECT_LT(answer.size(), (size_t)SERVER_COMMAND_MAX * 2 + 128);
+    }
+    answers->out += answer;
+    return 1;
+}
+
+TEST(ServerLines, ArbitraryBytesGiveWellFormedAnswersOrACloseNeverMore)
+{
+    static Answers answers;
+    memset(&answers.catalogue, 0, sizeof answers.catalogue);
+    strcpy(answers.catalogue.remote, "R");
+    unsigned state = 7;
+    int closes = 0;
+    for (int round = 0; round < 2000; ++round) {
+        ServerCommandFramer framer;
+        ServerCommandStart(&framer);
+        /* Pieces: known commands, runs of arbitrary bytes, LFs. */
+        std::string text;
+        state = state * 1103515245u + 12345u;
+        int pieces = 1 + (int)((state >> 16) % 6);
+        for (int p = 0; p < pieces; ++p) {
+            state = state * 1103515245u + 12345u;
+            unsigned pick = (state >> 16) % 4;
+            static const char *const known[] = {"LIST\n", "VERSION\n", "LIST R\n", "SEND_ONCE R x\n"};
+            if (pick == 0) {
+                text += known[(state >> 8) % 4];
+            } else if (pick == 1) {
+                text += '\n';
+            } else {
+                int run = (int)((state >> 4) % 400);
+                for (int i = 0; i < run; ++i) {
+                    state = state * 1103515245u + 12345u;
+                    text += (char)(state >> 24);
+                }
+            }
+        }
+        const unsigned char *bytes = (const unsigned char *)text.data();
+        int count = (int)text.size();
+        if (!ServerCommandFeed(&framer, bytes, count, AnswerInto, &answers)) {
+            ++closes;
+            EXPECT_GT(count, SERVER_COMMAND_MAX) << "closed only for a long line";
+        }
+        EXPECT_LE(framer.length, SERVER_COMMAND_MAX);
+    }
+    EXPECT_GT(closes, 0);
+    EXPECT_NE(std::string::npos, answers.out.find("SUCCESS"));
+}
+
 }  // namespace
