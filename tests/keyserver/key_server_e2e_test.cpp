@@ -157,6 +157,9 @@ TEST_F(KeyServing, DISABLED_HeldKeyCountsRiseWithEveryPacket)
 {
     Mirabeam program(Ini());
     ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([&] { return !ListeningAddresses(port_).empty(); }));
+    ChainedLircd lircd("");
+    ASSERT_TRUE(lircd.start(port_)) << lircd.error();
     KeyClient client;
     ASSERT_TRUE(Connect(client));
     double at = NowMs();
@@ -168,6 +171,7 @@ TEST_F(KeyServing, DISABLED_HeldKeyCountsRiseWithEveryPacket)
     for (unsigned i = 0; i < 6; ++i)
         expected += KeyLine(5, i, "5") + "\n";
     EXPECT_EQ(expected, client.readLines(6));
+    EXPECT_TRUE(WaitFor([&] { return lircd.irwOutput() == expected; })) << lircd.irwOutput();
     EXPECT_EQ(0, program.exitNormally());
 }
 
