@@ -158,7 +158,7 @@ TEST_F(KeyServing, DISABLED_HeldKeyCountsRiseWithEveryPacket)
     Mirabeam program(Ini());
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(WaitFor([&] { return !ListeningAddresses(port_).empty(); }));
-    ChainedLircd lircd("");
+    ChainedLircd lircd("begin\n    prog = irexec\n    button = 5\n    config = echo 5 >> MARK\nend\n");
     ASSERT_TRUE(lircd.start(port_)) << lircd.error();
     KeyClient client;
     ASSERT_TRUE(Connect(client));
