@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <windows.h>
 #include <psapi.h>
+#include <stdio.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,13 +226,15 @@ TEST_F(KeyServing, AClientThatNeverReadsIsDroppedWithoutHoldingUpTheOthersOrTheW
     ASSERT_TRUE(program.start());
     KeyClient reader;
     ASSERT_TRUE(Connect(reader));
-    /* Alternating codes all pass the repeat limiter: about 960 keys a second. */
-    const int keys = 3000;
+    /* Alternating codes all pass the repeat limiter: about 960 keys a second,
+     * 36 bytes each, more than 64 KB and the system's buffers per flood. */
+    const int keys = 2400;
     Bytes flood;
     for (int i = 0; i < keys; ++i)
         flood.push_back(i % 2 ? 6 : 5);
     std::vector<size_t> memory;
-    for (int round = 0; round < 3; ++round) {
+    const int rounds = 8;
+    for (int round = 0; round < rounds; ++round) {
         KeyClient stuck;
         ASSERT_TRUE(Connect(stuck, 2048));
         ASSERT_TRUE(stuck.send("VERSION\n"));  /* answered into its queue, never read */
@@ -256,9 +259,15 @@ TEST_F(KeyServing, AClientThatNeverReadsIsDroppedWithoutHoldingUpTheOthersOrTheW
         EXPECT_TRUE(stuck.closedByServer()) << "more than 64 KB waited: dropped";
         memory.push_back(ProgramMemory(program.process()));
     }
-    /* Wine's heap may take one step during the first flood; after that the
-     * program grows by nothing. */
-    EXPECT_LE(memory[2], memory[1] + 64 * 1024) << memory[1] << " -> " << memory[2];
+    /* Wine's heap takes one step of about 300 KB during the first floods
+     * (not always the first); the later half grows the program by nothing. */
+    std::string sizes;
+    for (size_t m : memory)
+        sizes += std::to_string(m) + " ";
+    printf("whole program, memory after each flood with a client that never reads: %s\n",
+           sizes.c_str());
+    EXPECT_LE(memory[rounds - 1], memory[rounds / 2 - 1] + 64 * 1024) << sizes;
+    EXPECT_LE(memory[rounds - 1], memory[0] + 512 * 1024) << sizes;
     EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
     EXPECT_EQ(0, program.exitNormally());
 }
