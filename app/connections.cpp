@@ -12,9 +12,11 @@
 #include "decoders/video_pages.h"
 #include "decoders/video_slots.h"
 #include "display/display_slots.h"
+#include "display/display.h"
 #include "display/now_playing.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
+#include "keyserver/key_serving.h"
 #include "osd/osd.h"
 #include "players/player_slots.h"
 #include "remote/remote_slots.h"
@@ -53,6 +55,12 @@ static void RedrawRemotePage(const KeyEvent *event, const KeyOutcome *outcome)
         RefreshShownKeyList();
 }
 
+/* The COM port number of the serial status display, 0 for none. */
+static int DisplayOnComPort(void)
+{
+    return IsSerialDisplayPort(DisplayPort) ? DisplayPort - DISPLAY_PORT_COM1 + 1 : 0;
+}
+
 void ConnectSubsystems(void)
 {
     PlayerHooks.offered_players = OfferedPlayerList;
@@ -73,9 +81,11 @@ void ConnectSubsystems(void)
     KeyPathHooks.observers[KEY_OBSERVER_REMOTE_PAGE] = RedrawRemotePage;
     RemoteHooks.code_in_use = KeyCodeInUse;
     RemoteHooks.show_port = ShowRemotePortSelection;
+    RemoteHooks.display_com_port = DisplayOnComPort;
 
     DisplayHooks.com_port_user = RemoteOnComPort;
 
     KeyPathHooks.observers[KEY_OBSERVER_OSD] = OsdKeyObserver;
     OsdHooks.status_line = NowPlayingLine;
+    KeyPathHooks.observers[KEY_OBSERVER_LIRC_SERVER] = ServeKey;
 }

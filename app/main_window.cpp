@@ -7,10 +7,17 @@
 #include "core/app.h"
 #include "core/contract.h"
 #include "core/settings.h"
+#include "core/tray.h"
 #include "decoders/video_pages.h"
 #include "display/display.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
+#include "keyserver/key_server.h"
+#include "keyserver/key_serving.h"
+#include "remote/lirc_codes.h"
+#include "remote/lirc_lines.h"
+#include "remote/lirc_reader.h"
+#include "remote/lirc_state.h"
 #include "remote/remote.h"
 #include "ui/settings_pages.h"
 
@@ -128,6 +135,16 @@ static LRESULT OnCommand(HWND window, WPARAM wparam)
     return 0;
 }
 
+/* The tray tip names the network remote's state while it is the type. */
+static void ShowRemoteStateInTray(HWND window)
+{
+    char state[LIRC_HOST_SIZE + 64];
+    LircReaderStateText(state, sizeof state);
+    char tip[64];
+    LircTipText(RemoteType == LIRC_REMOTE_TYPE, state, tip, sizeof tip);
+    SetTrayTip(window, TRAY_ICON_ID, tip);
+}
+
 /* The remote's device does not live through a sleep: it is closed before
  * and opened again after, without asking anything. */
 static void OnPowerEvent(WPARAM event)
@@ -135,11 +152,14 @@ static void OnPowerEvent(WPARAM event)
     switch (event) {
     case PBT_APMSUSPEND:
         SuspendRemote(RemoteType);
+        EndKeyServer();
         break;
     case PBT_APMRESUMESUSPEND:
     case PBT_APMRESUMECRITICAL:
     case PBT_APMRESUMEAUTOMATIC:
         ResumeRemote(RemoteType, Port);
+        if (!KeyServerRunning() && LircServerEnabled)
+            ApplyKeyServerSettings();
         break;
     }
 }
@@ -221,6 +241,10 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
             Debounce(window, TIMER_FAST_MEDIA, &fastMediaCountdown);
         return 0;
     }
+    case MSG_REMOTE_STATE:
+        ShowRemoteStateInTray(window);
+        ShowNetworkRemoteState();
+        return 0;
     case MSG_NETWORK_KEY:
         TakeNetworkKeys();
         return 0;

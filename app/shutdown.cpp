@@ -10,6 +10,7 @@
 #include "decoders/decoder_table.h"
 #include "display/display.h"
 #include "osd/osd.h"
+#include "keyserver/key_serving.h"
 #include "remote/remote.h"
 
 static int quitStarted;
@@ -23,6 +24,7 @@ void QuitProgram(void)
     OsdStop();
     DisplayStop();
     CloseRemote(RemoteType);
+    EndKeyServer();
     CloseDecoder();
     if (!SaveSettings())
         ErrorBox("Unable to save preferences to ini file '%s'.", iniPath);

@@ -17,6 +17,7 @@
 #include "decoders/dxr2_frame_rate.h"
 #include "display/display.h"
 #include "keys/key_map.h"
+#include "keyserver/key_serving.h"
 #include "players/player_control.h"
 #include "remote/animax.h"
 #include "remote/remote.h"
@@ -161,6 +162,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
     }
 
     LoadSettings();
+    LoadKeyServerSettings();
     LoadKeyMaps();
     /* Before any remote opens: X10 values left ours by a program that did
      * not end normally. */
@@ -198,6 +200,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
         ErrorBox("Unable to set message hook.\nSeveral functions will not work properly.");
 
     OpenRemote(RemoteType, Port);
+    ApplyKeyServerSettings();
 
     DisplayStart();
 

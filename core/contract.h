@@ -26,6 +26,7 @@ enum {
     MSG_PLAYER_STATE  = 1212,
     MSG_REMOTE_KEY    = 1213,
     MSG_PLAYER_STATUS = 1214,
+    MSG_REMOTE_STATE  = 1215,  /* the network remote's state changed */
     MSG_NETWORK_KEY   = 1220   /* keys of the network remote wait in its queue */
 };
 

@@ -29,3 +29,15 @@ void RemoveTrayIcon(HWND window, UINT id)
     data.uID = id;
     Shell_NotifyIconA(NIM_DELETE, &data);
 }
+
+void SetTrayTip(HWND window, UINT id, const char *tip)
+{
+    NOTIFYICONDATAA data;
+    memset(&data, 0, sizeof data);
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = id;
+    data.uFlags = NIF_TIP;
+    lstrcpynA(data.szTip, tip, 64);
+    Shell_NotifyIconA(NIM_MODIFY, &data);
+}

@@ -6,5 +6,7 @@
 
 void AddTrayIcon(HWND window, UINT id, const char *tip, HICON icon);
 void RemoveTrayIcon(HWND window, UINT id);
+/* A new tip (cut to 63 characters). */
+void SetTrayTip(HWND window, UINT id, const char *tip);
 
 #endif

@@ -13,21 +13,36 @@
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "players/catalogue.h"
+#include "keyserver/key_server.h"
+#include "keyserver/key_serving.h"
 #include "remote/lirc_codes.h"
+#include "remote/lirc_reader.h"
 #include "remote/lirc_remote.h"
+#include "remote/remote_slots.h"
 #include "remote/remote.h"
 #include "remote/remote_table.h"
 
 static ControlEntry remoteRows[] = {
-    {"SysListView32", ID_KEY_LIST, 6, 4, 288, 160, 0,
+    {"SysListView32", ID_KEY_LIST, 6, 4, 288, 112, 0,
      WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0},
-    {"BUTTON", ID_ASSIGN_KEY, 214, 170, 80, 24, "Assign Key", WS_VISIBLE, 0},
-    {"BUTTON", ID_KEYBOARD_ENABLE, 6, 170, 160, 16, "Enable keyboard commands",
+    {"BUTTON", ID_ASSIGN_KEY, 214, 120, 80, 22, "Assign Key", WS_VISIBLE, 0},
+    {"BUTTON", ID_KEYBOARD_ENABLE, 6, 123, 160, 16, "Enable keyboard commands",
      WS_VISIBLE | BS_AUTOCHECKBOX, 0},
-    {"COMBOBOX", ID_REMOTE_COMBO, 6, 212, 192, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
-    {"COMBOBOX", ID_PORT_COMBO, 214, 212, 80, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST, 0},
-    {"EDIT", ID_SERVER_ADDRESS, 6, 190, 150, 19, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-    {"BUTTON", ID_SERVER_SET, 160, 190, 38, 19, "Set", WS_TABSTOP, 0},
+    {"STATIC", ID_REMOTE_LABEL, 6, 149, 40, 14, "Remote:", WS_VISIBLE, 0},
+    {"COMBOBOX", ID_REMOTE_COMBO, 48, 146, 152, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+    {"STATIC", ID_PORT_LABEL, 206, 149, 26, 14, "Port:", WS_VISIBLE, 0},
+    {"COMBOBOX", ID_PORT_COMBO, 234, 146, 60, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST, 0},
+    {"STATIC", ID_SERVER_LABEL, 6, 174, 118, 14, "Server (computer:port):", 0, 0},
+    {"EDIT", ID_SERVER_ADDRESS, 124, 171, 128, 20, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
+    {"BUTTON", ID_SERVER_SET, 256, 171, 38, 20, "Set", WS_TABSTOP, 0},
+    {"STATIC", ID_NETWORK_STATE, 6, 194, 288, 14, "", SS_NOPREFIX, 0},
+    {"BUTTON", ID_KEY_SERVER_ENABLE, 6, 210, 150, 14, "Serve keys to LIRC clients",
+     WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {"STATIC", ID_KEY_SERVER_PORT_LABEL, 206, 211, 26, 14, "Port:", WS_VISIBLE, 0},
+    {"EDIT", ID_KEY_SERVER_PORT, 234, 208, 60, 19, "",
+     WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 0},
+    {"BUTTON", ID_KEY_SERVER_NETWORK, 6, 226, 150, 14, "Allow other computers",
+     WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
 };
 
 PageTable RemotePage = {sizeof remoteRows / sizeof remoteRows[0], RemotePageProc, remoteRows};
@@ -114,8 +129,9 @@ static void SetColumnWidth(HWND list, int column, int width)
         SendMessageA(list, LVM_SETCOLUMNWIDTH, (WPARAM)column, MAKELPARAM(width, 0));
 }
 
-/* Key columns get 9/32 of the list's client width each, the function column
- * the rest. The key columns are set first: shrinking them before the
+/* The keyboard column gets 8/32 of the list's client width, the remote
+ * column 13/32 (room for a network button with its remote), the function
+ * column the rest. The key columns are set first: shrinking them before the
  * function column grows keeps the columns from overflowing the list on the
  * way, which would bring up a horizontal scroll bar. A width change that
  * setting the columns causes (a scroll bar coming or going) is followed. */
@@ -127,10 +143,11 @@ static void FitKeyColumns(HWND list)
     fitting = 1;
     for (int pass = 0; pass < 3; ++pass) {
         int width = ListClientWidth(list);
-        int key_width = width * 9 / 32;
-        SetColumnWidth(list, KEY_LIST_COLUMN_KEYBOARD, key_width);
-        SetColumnWidth(list, KEY_LIST_COLUMN_REMOTE, key_width);
-        SetColumnWidth(list, KEY_LIST_COLUMN_FUNCTION, width - 2 * key_width);
+        int keyboard_width = width * KEY_LIST_KEYBOARD_32THS / 32;
+        int remote_width = width * KEY_LIST_REMOTE_32THS / 32;
+        SetColumnWidth(list, KEY_LIST_COLUMN_KEYBOARD, keyboard_width);
+        SetColumnWidth(list, KEY_LIST_COLUMN_REMOTE, remote_width);
+        SetColumnWidth(list, KEY_LIST_COLUMN_FUNCTION, width - keyboard_width - remote_width);
         if (ListClientWidth(list) == width)
             break;
     }
@@ -210,12 +227,82 @@ static void ShowKeyboardSetting(HWND page)
     CheckDlgButton(page, ID_KEYBOARD_ENABLE, KeyboardEnable ? BST_CHECKED : BST_UNCHECKED);
 }
 
+/* The network remote's state line. */
+static void ShowNetworkState(HWND page)
+{
+    char state[LIRC_HOST_SIZE + 64];
+    LircReaderStateText(state, sizeof state);
+    char line[LIRC_HOST_SIZE + 96];
+    snprintf(line, sizeof line, "Network remote: %s", state);
+    SetDlgItemTextA(page, ID_NETWORK_STATE, line);
+}
+
 /* The server address entry, shown while the network remote is the type. */
 static void ShowServerEntry(HWND page)
 {
     int shown = RemoteType == LIRC_REMOTE_TYPE ? SW_SHOW : SW_HIDE;
-    ShowWindow(GetDlgItem(page, ID_SERVER_ADDRESS), shown);
-    ShowWindow(GetDlgItem(page, ID_SERVER_SET), shown);
+    static const int ids[] = {ID_SERVER_LABEL, ID_SERVER_ADDRESS, ID_SERVER_SET, ID_NETWORK_STATE};
+    for (int id : ids)
+        ShowWindow(GetDlgItem(page, id), shown);
+    ShowNetworkState(page);
+}
+
+static void ShowKeyServerSettings(HWND page)
+{
+    CheckDlgButton(page, ID_KEY_SERVER_ENABLE,
+                   LircServerEnabled && KeyServerRunning() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, ID_KEY_SERVER_NETWORK, LircServerNetwork ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemInt(page, ID_KEY_SERVER_PORT, (UINT)LircServerPort, FALSE);
+}
+
+/* Each change is stored at once and the server started again on it; a
+ * server that cannot start has said why and leaves the box unticked. */
+static void ChangeKeyServer(HWND page)
+{
+    StoreKeyServerSettings();
+    if (LircServerEnabled && !ApplyKeyServerSettings()) {
+        LircServerEnabled = 0;
+        StoreKeyServerSettings();
+    } else if (!LircServerEnabled) {
+        ApplyKeyServerSettings();
+    }
+    ShowKeyServerSettings(page);
+}
+
+/* The port entry is taken when it loses the focus; a number outside
+ * 1..65535 is refused and the stored port shown again. */
+static void TakeKeyServerPort(HWND page)
+{
+    BOOL valid = FALSE;
+    UINT port = GetDlgItemInt(page, ID_KEY_SERVER_PORT, &valid, FALSE);
+    if (!valid || port < 1 || port > 65535) {
+        SetDlgItemInt(page, ID_KEY_SERVER_PORT, (UINT)LircServerPort, FALSE);
+        return;
+    }
+    if ((int)port == LircServerPort)
+        return;
+    LircServerPort = (int)port;
+    ChangeKeyServer(page);
+}
+
+/* A COM port that the status display uses is refused: the port stays as
+ * it was. */
+static int RefuseDisplayPort(HWND page, int port)
+{
+    const RemoteEntry *row = RemoteRow(RemoteType);
+    int display_com = RemoteHooks.display_com_port ? RemoteHooks.display_com_port() : 0;
+    if (!row || !row->baud_rate || port < 1 || port > RemotePortCount(row->ports) || !display_com)
+        return 0;
+    char name[8];
+    snprintf(name, sizeof name, "COM%d", display_com);
+    if (strcmp(row->ports[port - 1], name) != 0)
+        return 0;
+    SendDlgItemMessageA(page, ID_PORT_COMBO, CB_SETCURSEL, (WPARAM)Port, 0);
+    ErrorBox("%s is used by the status display.\n"
+             "Choose another port for the remote, or another port for the display on the "
+             "Display page first.",
+             name);
+    return 1;
 }
 
 /* "Set": a valid address is stored and, when it changed, the open remote
@@ -258,6 +345,8 @@ static void OnCreate(HWND page)
     SendDlgItemMessageA(page, ID_SERVER_ADDRESS, EM_LIMITTEXT, LIRC_SERVER_TEXT_SIZE - 1, 0);
     SetDlgItemTextA(page, ID_SERVER_ADDRESS, LircServerText);
     ShowServerEntry(page);
+    SendDlgItemMessageA(page, ID_KEY_SERVER_PORT, EM_LIMITTEXT, 5, 0);
+    ShowKeyServerSettings(page);
 }
 
 /* Assign Key: the selected row's function gets the next key pressed. */
@@ -291,7 +380,7 @@ static void OnCommand(HWND page, int id, int notification)
         SetWindowLongA(mainWindow, SLOT_KEYBOARD, KeyboardEnable);
     } else if (id == ID_PORT_COMBO && notification == CBN_SELCHANGE) {
         int port = ComboSelection(page, ID_PORT_COMBO);
-        if (port == CB_ERR)
+        if (port == CB_ERR || RefuseDisplayPort(page, port))
             return;
         CloseRemote(RemoteType);
         Port = port;
@@ -303,11 +392,20 @@ static void OnCommand(HWND page, int id, int notification)
         CloseRemote(RemoteType);
         RemoteType = type;
         Port = 0;
+        RefreshServedRemote();
         FillPortList(page);
         RefreshKeyList(page);
         ShowServerEntry(page);
     } else if (id == ID_SERVER_SET && notification == BN_CLICKED) {
         SetServerAddress(page);
+    } else if (id == ID_KEY_SERVER_ENABLE && notification == BN_CLICKED) {
+        LircServerEnabled = IsDlgButtonChecked(page, ID_KEY_SERVER_ENABLE) == BST_CHECKED;
+        ChangeKeyServer(page);
+    } else if (id == ID_KEY_SERVER_NETWORK && notification == BN_CLICKED) {
+        LircServerNetwork = IsDlgButtonChecked(page, ID_KEY_SERVER_NETWORK) == BST_CHECKED;
+        ChangeKeyServer(page);
+    } else if (id == ID_KEY_SERVER_PORT && notification == EN_KILLFOCUS) {
+        TakeKeyServerPort(page);
     }
 }
 
@@ -324,6 +422,12 @@ void ShowRemoteKeyboardSetting(void)
 {
     if (shownPage)
         ShowKeyboardSetting(shownPage);
+}
+
+void ShowNetworkRemoteState(void)
+{
+    if (shownPage)
+        ShowNetworkState(shownPage);
 }
 
 void RefreshShownKeyList(void)

@@ -15,7 +15,15 @@ enum {
     ID_PORT_COMBO      = 103,
     ID_REMOTE_COMBO    = 104,
     ID_SERVER_ADDRESS  = 105,  /* the network remote's server; shown for that type */
-    ID_SERVER_SET      = 106
+    ID_SERVER_SET      = 106,
+    ID_REMOTE_LABEL    = 107,  /* "Remote:" */
+    ID_PORT_LABEL      = 108,  /* "Port:" */
+    ID_SERVER_LABEL    = 109,  /* "Server (computer:port):" */
+    ID_NETWORK_STATE   = 110,  /* the network remote's state line */
+    ID_KEY_SERVER_ENABLE     = 111,  /* "Serve keys to LIRC clients" */
+    ID_KEY_SERVER_PORT_LABEL = 112,
+    ID_KEY_SERVER_PORT       = 113,
+    ID_KEY_SERVER_NETWORK    = 114   /* "Allow other computers" */
 };
 
 enum {
@@ -24,6 +32,10 @@ enum {
     KEY_LIST_COLUMN_REMOTE   = 2,
     KEY_LIST_COLUMN_COUNT    = 3
 };
+
+/* Widths of the key columns in 32nds of the list's client width; the
+ * function column has the rest. */
+enum { KEY_LIST_KEYBOARD_32THS = 8, KEY_LIST_REMOTE_32THS = 13 };
 
 /* The shared buffer of keyboard key names: at most 19 characters. */
 enum { KEY_NAME_BUFFER_SIZE = 20 };
@@ -36,6 +48,7 @@ LRESULT CALLBACK RemotePageProc(HWND window, UINT message, WPARAM wparam, LPARAM
 void ShowRemotePortSelection(int port);  /* the port combo box selects port  */
 void ShowRemoteKeyboardSetting(void);    /* the check box follows KeyboardEnable */
 void RefreshShownKeyList(void);          /* the key cells are read again     */
+void ShowNetworkRemoteState(void);       /* the network remote's state line  */
 
 void FillPortList(HWND page);
 void AddKeyListColumns(HWND page);

@@ -6,6 +6,7 @@
 #include "core/contract.h"
 #include "remote/lirc_key_queue.h"
 #include "remote/lirc_lines.h"
+#include "remote/lirc_state.h"
 
 #define LIRC_WINDOW_CLASS "MirabeamNetworkRemote"
 
@@ -17,6 +18,53 @@ enum {
 };
 
 enum { JOB_COUNT = 4, RECEIVE_SIZE = 2048, READS_PER_MESSAGE = 16, QUEUE_FULL_WAIT_MS = 5 };
+
+/* Name lookups, each with a buffer of its own that Winsock may write into
+ * until the lookup's answer has come, also after a cancel. A cancelled
+ * lookup whose answer never comes (its window has gone) is reused after
+ * LOOKUP_KEEP_MS. Static: shared by every reader thread. */
+enum { LOOKUP_COUNT = 8, LOOKUP_KEEP_MS = 300000 };
+
+struct LircLookup {
+    char host_entry[MAXGETHOSTSTRUCT];
+    HANDLE request;
+    volatile LONG busy;
+    volatile LONG cancelled;
+    DWORD cancelled_at;
+};
+
+static LircLookup lookups[LOOKUP_COUNT];
+
+static LircLookup *ClaimLookup(void)
+{
+    DWORD now = GetTickCount();
+    for (int i = 0; i < LOOKUP_COUNT; ++i) {
+        LircLookup *lookup = &lookups[i];
+        if (lookup->busy && lookup->cancelled && now - lookup->cancelled_at >= LOOKUP_KEEP_MS)
+            InterlockedExchange((LONG *)&lookup->busy, 0);
+        if (InterlockedExchange((LONG *)&lookup->busy, 1) == 0) {
+            lookup->request = 0;
+            lookup->cancelled = 0;
+            return lookup;
+        }
+    }
+    return 0;
+}
+
+static void ReleaseLookup(LircLookup *lookup)
+{
+    lookup->request = 0;
+    lookup->cancelled = 0;
+    InterlockedExchange((LONG *)&lookup->busy, 0);
+}
+
+/* The answer of a cancelled lookup: Winsock is done with its buffer. */
+static void CancelledLookupAnswered(HANDLE request)
+{
+    for (int i = 0; i < LOOKUP_COUNT; ++i)
+        if (lookups[i].busy && lookups[i].cancelled && lookups[i].request == request)
+            ReleaseLookup(&lookups[i]);
+}
 
 /* Messages to the thread's window: the end of a name lookup, and socket
  * events with a number of their own per connection, so that events still
@@ -36,13 +84,26 @@ struct LircJob {
     UINT socket_message;
     LircLineFramer framer;
     unsigned queue_reader;  /* this reader's number in the key queue */
-    char host_entry[MAXGETHOSTSTRUCT];
+    int line_arrived;       /* the connection has brought a whole line */
+    int link_reason;        /* why the last try failed */
     unsigned char received[RECEIVE_SIZE];
     volatile LONG state;
 };
 
 static LircJob jobs[JOB_COUNT];
 static LircJob *running;  /* written by the user-interface thread only */
+
+/* The running reader's state, written by its thread. */
+static volatile LONG linkState = LIRC_LINK_OFF;
+static volatile LONG linkReason = LIRC_REASON_NONE;
+
+static void SetLink(LONG state, LONG reason)
+{
+    LONG old_state = InterlockedExchange((LONG *)&linkState, state);
+    LONG old_reason = InterlockedExchange((LONG *)&linkReason, reason);
+    if ((old_state != state || old_reason != reason) && mainWindow)
+        PostMessageA(mainWindow, MSG_REMOTE_STATE, 0, 0);
+}
 
 enum { WAITED_STOP, WAITED_MESSAGE, WAITED_TIMEOUT };
 
@@ -111,25 +172,45 @@ static int Resolve(LircJob *job, unsigned char address[4])
 {
     if (LircDottedAddress(job->host, address))
         return STEP_DONE;
-    HANDLE request = job->sockets->async_host_by_name(job->window, MSG_RESOLVED, job->host,
-                                                      job->host_entry, sizeof job->host_entry);
-    if (!request)
+    LircLookup *lookup = ClaimLookup();
+    if (!lookup) {
+        job->link_reason = LIRC_REASON_NO_ANSWER;
         return SESSION_FAILED;
+    }
+    HANDLE request = job->sockets->async_host_by_name(job->window, MSG_RESOLVED, job->host,
+                                                      lookup->host_entry, sizeof lookup->host_entry);
+    if (!request) {
+        ReleaseLookup(lookup);
+        job->link_reason = LIRC_REASON_NOT_FOUND;
+        return SESSION_FAILED;
+    }
+    lookup->request = request;
     DWORD deadline = GetTickCount() + LIRC_RESOLVE_LIMIT_MS;
     for (;;) {
         MSG got;
         int waited = WaitForMessage(job, MSG_RESOLVED, 0, deadline, &got);
         if (waited != WAITED_MESSAGE) {
+            /* The buffer stays the lookup's until its answer comes. */
+            lookup->cancelled_at = GetTickCount();
+            InterlockedExchange((LONG *)&lookup->cancelled, 1);
             job->sockets->cancel_async(request);
+            job->link_reason = LIRC_REASON_NO_ANSWER;
             return waited == WAITED_STOP ? SESSION_STOP : SESSION_FAILED;
         }
-        if ((HANDLE)got.wParam != request)
+        if ((HANDLE)got.wParam != request) {
+            CancelledLookupAnswered((HANDLE)got.wParam);
             continue;
-        const struct hostent *entry = (const struct hostent *)job->host_entry;
-        if (WSAGETASYNCERROR(got.lParam) != 0 || entry->h_addrtype != AF_INET ||
-            entry->h_length != 4 || !entry->h_addr_list || !entry->h_addr_list[0])
+        }
+        const struct hostent *entry = (const struct hostent *)lookup->host_entry;
+        int found = WSAGETASYNCERROR(got.lParam) == 0 && entry->h_addrtype == AF_INET &&
+                    entry->h_length == 4 && entry->h_addr_list && entry->h_addr_list[0];
+        if (found)
+            memcpy(address, entry->h_addr_list[0], 4);
+        ReleaseLookup(lookup);
+        if (!found) {
+            job->link_reason = LIRC_REASON_NOT_FOUND;
             return SESSION_FAILED;
-        memcpy(address, entry->h_addr_list[0], 4);
+        }
         return STEP_DONE;
     }
 }
@@ -145,6 +226,8 @@ static int ReadAvailable(LircJob *job, int closing)
             return 0;
         if (count == SOCKET_ERROR)
             return !closing && job->sockets->last_error() == WSAEWOULDBLOCK;
+        if (!job->line_arrived && memchr(job->received, '\n', (size_t)count))
+            job->line_arrived = 1;
         LircFramerFeed(&job->framer, job->received, count, PostKey, job);
     }
     /* More may wait: the system posts FD_READ again for it. */
@@ -169,13 +252,20 @@ static int WaitConnected(LircJob *job)
         int waited = WaitForMessage(job, job->socket_message, 0, deadline, &got);
         if (waited == WAITED_STOP)
             return SESSION_STOP;
-        if (waited == WAITED_TIMEOUT)
+        if (waited == WAITED_TIMEOUT) {
+            job->link_reason = LIRC_REASON_NO_ANSWER;
             return SESSION_FAILED;
+        }
         int event = WSAGETSELECTEVENT(got.lParam);
-        if (event == FD_CONNECT)
-            return WSAGETSELECTERROR(got.lParam) == 0 ? STEP_DONE : SESSION_FAILED;
-        if (event == FD_CLOSE)
+        int error = WSAGETSELECTERROR(got.lParam);
+        if ((event == FD_CONNECT && error != 0) || event == FD_CLOSE) {
+            job->link_reason = error == WSAECONNREFUSED || event == FD_CLOSE
+                                   ? LIRC_REASON_REFUSED
+                                   : LIRC_REASON_NO_ANSWER;
             return SESSION_FAILED;
+        }
+        if (event == FD_CONNECT)
+            return STEP_DONE;
     }
 }
 
@@ -196,6 +286,7 @@ static int Session(LircJob *job)
     memcpy(&server.sin_addr, address, 4);
 
     job->socket = job->sockets->open_socket(AF_INET, SOCK_STREAM, 0);
+    job->link_reason = LIRC_REASON_NO_ANSWER;
     if (job->socket == INVALID_SOCKET)
         return SESSION_FAILED;
     job->socket_message = MSG_SOCKET_FIRST +
@@ -207,9 +298,14 @@ static int Session(LircJob *job)
     }
     int connected = job->sockets->connect_socket(job->socket, (const struct sockaddr *)&server,
                                                  sizeof server) == 0;
-    if (!connected && job->sockets->last_error() != WSAEWOULDBLOCK) {
-        CloseSocket(job);
-        return SESSION_FAILED;
+    if (!connected) {
+        int error = job->sockets->last_error();
+        if (error != WSAEWOULDBLOCK) {
+            job->link_reason =
+                error == WSAECONNREFUSED ? LIRC_REASON_REFUSED : LIRC_REASON_NO_ANSWER;
+            CloseSocket(job);
+            return SESSION_FAILED;
+        }
     }
     if (!connected) {
         result = WaitConnected(job);
@@ -219,6 +315,9 @@ static int Session(LircJob *job)
         }
     }
     LircFramerStart(&job->framer);
+    job->line_arrived = 0;
+    job->link_reason = LIRC_REASON_NONE;
+    SetLink(LIRC_LINK_CONNECTED, LIRC_REASON_NONE);
     for (;;) {
         MSG got;
         if (WaitForMessage(job, job->socket_message, 1, 0, &got) == WAITED_STOP) {
@@ -253,6 +352,8 @@ static void FinishJob(LircJob *job)
 
 static LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    if (message == MSG_RESOLVED)
+        CancelledLookupAnswered((HANDLE)wparam);
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
@@ -269,13 +370,16 @@ static DWORD WINAPI LircReaderThread(LPVOID argument)
                                   Instance(), 0);
     if (job->window) {
         /* The first try at once; after a loss or a first failure again in
-         * about a second, then every few seconds while the server is away. */
+         * about a second, then every few seconds while the server is away.
+         * A connection counts as working once a whole line has come: a
+         * server that accepts and closes at once is a failure. */
         int failures = 0;
         for (;;) {
             int result = Session(job);
             if (result == SESSION_STOP)
                 break;
-            failures = result == SESSION_LOST ? 1 : failures + 1;
+            failures = result == SESSION_LOST && job->line_arrived ? 1 : failures + 1;
+            SetLink(LIRC_LINK_TRYING, result == SESSION_LOST ? LIRC_REASON_NONE : job->link_reason);
             if (Pause(job, failures == 1 ? LIRC_RETRY_FIRST_MS : LIRC_RETRY_EVERY_MS))
                 break;
         }
@@ -322,7 +426,17 @@ int StartLircReader(const LircSocketApi *sockets, const char *host, unsigned por
         return 0;
     }
     running = job;
+    SetLink(LIRC_LINK_TRYING, LIRC_REASON_NONE);
     return 1;
+}
+
+void LircReaderStateText(char *out, int out_size)
+{
+    if (!running) {
+        LircStateText(LIRC_LINK_OFF, LIRC_REASON_NONE, "", 0, out, out_size);
+        return;
+    }
+    LircStateText((int)linkState, (int)linkReason, running->host, running->port, out, out_size);
 }
 
 int StopLircReader(void)
@@ -331,6 +445,7 @@ int StopLircReader(void)
     if (!job)
         return 0;
     running = 0;
+    SetLink(LIRC_LINK_OFF, LIRC_REASON_NONE);
     SetEvent(job->stop_event);
     if (WaitForSingleObject(job->thread, LIRC_STOP_LIMIT_MS) != WAIT_OBJECT_0 &&
         InterlockedExchange((LONG *)&job->state, JOB_ABANDONED) != JOB_ENDED)

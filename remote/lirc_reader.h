@@ -25,4 +25,9 @@ int StartLircReader(const LircSocketApi *sockets, const char *host, unsigned por
  * to end by itself. */
 int StopLircReader(void);
 
+/* The network remote's state for the tray tip and the Remote tab:
+ * "connected to host:port", "trying host:port (refused)", ... or "off".
+ * Each change is posted to the main window as MSG_REMOTE_STATE. */
+void LircReaderStateText(char *out, int out_size);
+
 #endif

@@ -15,6 +15,9 @@ struct RemoteSlots {
     /* A remote that failed to open fell back to port 0: the Remote page, if
      * it is shown, selects that port. */
     void (*show_port)(int port);
+    /* The COM port number (1..4) that the status display uses, 0 for none.
+     * Null: none. */
+    int (*display_com_port)(void);
 };
 
 extern RemoteSlots RemoteHooks;

@@ -511,8 +511,9 @@ TEST_F(RemotePageTest, APlayerChangeRebuildsTheList)
         SendToProgram(players, CB_SETCURSEL, row, 0);
         SendToProgram(main(), WM_COMMAND, MAKEWPARAM(ID_PLAYER_COMBO, CBN_SELCHANGE), (LPARAM)players);
     };
-    /* Key columns get 9/32 of the list's client width each, the function
-     * column the rest, with or without a vertical scroll bar, and never a
+    /* The keyboard column gets 8/32 of the list's client width, the remote
+     * column 13/32 (a network button with its remote), the function column
+     * the rest, with or without a vertical scroll bar, and never a
      * horizontal one. The list may show its scroll bar only once it has
      * painted its rows, so this is waited for. */
     HWND key_list = control(ID_KEY_LIST);
@@ -522,12 +523,13 @@ TEST_F(RemotePageTest, APlayerChangeRebuildsTheList)
         RECT client;
         GetClientRect(key_list, &client);
         width = client.right - client.left;
-        int key = width * 9 / 32;
+        int keyboard = width * 8 / 32, remote = width * 13 / 32;
         widths = std::to_string(list().columnWidth(COL_FUNCTION)) + "/" +
                  std::to_string(list().columnWidth(COL_KEYBOARD)) + "/" +
                  std::to_string(list().columnWidth(COL_REMOTE)) + " in " + std::to_string(width);
-        return list().columnWidth(COL_FUNCTION) == width - 2 * key &&
-               list().columnWidth(COL_KEYBOARD) == key && list().columnWidth(COL_REMOTE) == key &&
+        return list().columnWidth(COL_FUNCTION) == width - keyboard - remote &&
+               list().columnWidth(COL_KEYBOARD) == keyboard &&
+               list().columnWidth(COL_REMOTE) == remote &&
                !(GetWindowLongA(key_list, GWL_STYLE) & WS_HSCROLL);
     };
     EXPECT_TRUE(WaitFor(columns_fit)) << widths;

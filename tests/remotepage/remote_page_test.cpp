@@ -185,19 +185,30 @@ TEST_F(RemotePageHost, WindowsAreBuiltAsTheirTablesSay)
     HWND page = ShowRemotePage();
     ASSERT_NE(nullptr, page);
     const ExpectedControl remoteRows[] = {
-        {"SysListView32", 100, 6, 4, 288, 160, 0,
+        {"SysListView32", 100, 6, 4, 288, 112, 0,
          WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER},
-        {"BUTTON", 101, 214, 170, 80, 24, "Assign Key", WS_VISIBLE},
-        {"BUTTON", 102, 6, 170, 160, 16, "Enable keyboard commands", WS_VISIBLE | BS_AUTOCHECKBOX},
-        {"COMBOBOX", 104, 6, 212, 192, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST},
-        {"COMBOBOX", 103, 214, 212, 80, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST},
-        /* The network remote's server entry, hidden for the other types. */
-        {"EDIT", 105, 6, 190, 150, 19, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-        {"BUTTON", 106, 160, 190, 38, 19, "Set", WS_TABSTOP},
+        {"BUTTON", 101, 214, 120, 80, 22, "Assign Key", WS_VISIBLE},
+        {"BUTTON", 102, 6, 123, 160, 16, "Enable keyboard commands", WS_VISIBLE | BS_AUTOCHECKBOX},
+        {"STATIC", 107, 6, 149, 40, 14, "Remote:", WS_VISIBLE},
+        {"COMBOBOX", 104, 48, 146, 152, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST},
+        {"STATIC", 108, 206, 149, 26, 14, "Port:", WS_VISIBLE},
+        {"COMBOBOX", 103, 234, 146, 60, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST},
+        /* The network remote's server entry and state, hidden for the other types. */
+        {"STATIC", 109, 6, 174, 118, 14, "Server (computer:port):", 0},
+        {"EDIT", 105, 124, 171, 128, 20, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"BUTTON", 106, 256, 171, 38, 20, "Set", WS_TABSTOP},
+        {"STATIC", 110, 6, 194, 288, 14, "", SS_NOPREFIX},
+        /* The key server's settings. */
+        {"BUTTON", 111, 6, 210, 150, 14, "Serve keys to LIRC clients",
+         WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
+        {"STATIC", 112, 206, 211, 26, 14, "Port:", WS_VISIBLE},
+        {"EDIT", 113, 234, 208, 60, 19, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL},
+        {"BUTTON", 114, 6, 226, 150, 14, "Allow other computers", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
     };
     ExpectChildren(recorder, page, remoteRows, sizeof remoteRows / sizeof remoteRows[0]);
-    EXPECT_EQ(7, CountOfChildren(page));
+    EXPECT_EQ(15, CountOfChildren(page));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 105)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 110)));
 
     HWND header = (HWND)SendDlgItemMessageA(page, ID_KEY_LIST, LVM_GETHEADER, 0, 0);
     ASSERT_NE(nullptr, header);

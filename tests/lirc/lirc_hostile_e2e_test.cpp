@@ -1,0 +1,150 @@
+/* The network remote against a hostile server of the test's own: random
+ * bytes, a 1 MB line, NULs, a BEGIN block that never ends, a line one byte
+ * at a time, and a server that accepts and closes in a loop. Keys work
+ * afterwards, the program does not grow, no box comes up, and the waits
+ * between tries grow as they should. */
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <windows.h>
+#include <psapi.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lirc/lircd_server.h"
+#include "support/harness.h"
+#include "support/installers.h"
+#include "support/msglog.h"
+
+namespace {
+
+const unsigned WINAMP_PLAY = 40045;
+
+/* The WinAmp stand-in: the commands it was sent. */
+class WinAmp {
+public:
+    WinAmp(const std::string &exe, const std::string &log) : log_(log)
+    {
+        process_ = StartProcess(exe, "\"" + log + "\"", &pid_);
+        WaitFor([&] {
+            for (HWND w = FindWindowExA(0, 0, "Winamp v1.x", 0); w;
+                 w = FindWindowExA(0, w, "Winamp v1.x", 0)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == pid_)
+                    window_ = w;
+            }
+            return window_ != 0;
+        }, 30000);
+    }
+    ~WinAmp()
+    {
+        if (window_)
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (process_ && WaitExit(process_, 5000) == -1)
+            TerminateProcess(process_, 1);
+        if (process_)
+            CloseHandle(process_);
+    }
+    HWND window() const { return window_; }
+    size_t plays() const
+    {
+        size_t n = 0;
+        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log_), {WM_COMMAND}))
+            n += m.wparam == WINAMP_PLAY;
+        return n;
+    }
+
+private:
+    std::string log_;
+    HANDLE process_ = 0;
+    DWORD pid_ = 0;
+    HWND window_ = 0;
+};
+
+size_t ProgramMemory(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(process, &counters, sizeof counters);
+    return counters.PagefileUsage;
+}
+
+TEST(HostileServer, KeysWorkAfterEveryBadStreamMemoryStaysFlatAndRetriesSlowDown)
+{
+    ScratchDir files;
+    TestInstall install;
+    std::string exe = InstallPlayerAsInstaller(install, files.path(), "WINAMP.EXE");
+    WinAmp winamp(exe, files.file("winamp.log"));
+    ASSERT_TRUE(winamp.window());
+    FakeLircServer server;
+    Mirabeam program("[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\n"
+                     "PrefPlayer=2\r\nRemoteType=12\r\nPort=1\r\n[LIRC]\r\nServer=" +
+                     server.address() + "\r\nKEY_0=KEY_SELECT myremote\r\n[WinAmp]\r\nPlay_13=0\r\n");
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(server.accept());
+    const std::string select = "0000000000000001 00 KEY_SELECT myremote\n";
+    size_t plays = 0;
+    auto key_works = [&](const char *after) {
+        EXPECT_TRUE(server.send(select)) << after;
+        ++plays;
+        EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays; })) << "a key after " << after;
+    };
+    key_works("the start");
+
+    std::string random;
+    unsigned state = 99;
+    for (int i = 0; i < 65536; ++i) {
+        state = state * 1103515245u + 12345u;
+        random += (char)(state >> 24);
+    }
+    ASSERT_TRUE(server.send(random + "\n"));
+    key_works("64 KB of random bytes");
+
+    std::vector<size_t> memory;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(server.send("0000000000000001 00 KEY_SELECT " + std::string(1 << 20, 'x') + "\n"));
+        key_works("a 1 MB line");
+        memory.push_back(ProgramMemory(program.process()));
+    }
+    ASSERT_TRUE(server.send(std::string(4096, '\0') + "\n" + std::string("KEY\0SELECT\n", 11)));
+    key_works("NULs");
+    std::string block = "BEGIN\nLIST\n";
+    for (int i = 0; i < 2000; ++i)
+        block += select;  /* inside a block: never keys */
+    ASSERT_TRUE(server.send(block));
+    /* The block gives up after 1024 lines; the lines after it count. */
+    EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays + 2000 - 1024 - 2; }))
+        << winamp.plays() - plays << " of the lines after the block's limit";
+    plays = winamp.plays();
+    key_works("a BEGIN block that never ends");
+    for (char c : select) {
+        ASSERT_TRUE(server.send(std::string(1, c)));
+        Sleep(5);
+    }
+    ++plays;
+    EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays; })) << "a line one byte at a time";
+    memory.push_back(ProgramMemory(program.process()));
+    /* Wine's heap may take one step during the first big line. */
+    EXPECT_LE(memory[3], memory[1] + 64 * 1024) << memory[1] << " -> " << memory[3];
+
+    /* Accept and close at once, again and again: after a connection that
+     * brought lines, the next try comes in about a second; after one that
+     * brought none, every three seconds. */
+    server.hangUp();
+    std::vector<DWORD> at = {GetTickCount()};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(server.accept(10000)) << i;
+        at.push_back(GetTickCount());
+        server.hangUp();
+    }
+    EXPECT_LT(at[1] - at[0], 2500u) << "the first wait, after a connection that brought lines";
+    for (size_t i = 2; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], 2500u) << "wait " << i;
+    ASSERT_TRUE(server.accept(10000));
+    key_works("accept and close in a loop");
+    EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+}  // namespace
