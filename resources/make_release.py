@@ -2,7 +2,7 @@
 """Builds the release files from the built program: the setup program (NSIS)
 and the zip, both named by the project version.
 
-make_release.py VERSION EXE MANUAL README LICENSE NSI MAKENSIS OUTDIR
+make_release.py VERSION EXE MANUAL README LICENSE NSI MAKENSIS OUTDIR ICON
 """
 import os
 import subprocess
@@ -16,9 +16,9 @@ def dos_text(text):
 
 
 def main(argv):
-    if len(argv) != 9:
+    if len(argv) != 10:
         sys.exit(__doc__)
-    version, exe, manual, readme, licence, nsi, makensis, outdir = argv[1:]
+    version, exe, manual, readme, licence, nsi, makensis, outdir, icon = argv[1:]
     os.makedirs(outdir, exist_ok=True)
     setup = os.path.join(outdir, "mirabeam-%s-setup.exe" % version)
     archive = os.path.join(outdir, "mirabeam-%s.zip" % version)
@@ -34,7 +34,7 @@ def main(argv):
             os.remove(old)
 
     subprocess.run([makensis, "-V2", "-DVERSION=" + version, "-DEXE=" + exe,
-                    "-DMANUAL=" + manual, "-DOUTFILE=" + setup, nsi], check=True)
+                    "-DMANUAL=" + manual, "-DOUTFILE=" + setup, "-DICON=" + icon, nsi], check=True)
 
     # The zip holds exactly these four files, at its top level.
     staged = archive + ".part"

@@ -1,5 +1,5 @@
 ; The Mirabeam setup program and its uninstaller.
-; makensis -DVERSION=1.73 -DEXE=... -DMANUAL=... -DOUTFILE=... mirabeam.nsi
+; makensis -DVERSION=1.73 -DEXE=... -DMANUAL=... -DOUTFILE=... -DICON=... mirabeam.nsi
 ; (resources/make_release.py passes them from the build).
 ;
 ; ANSI, so that it runs on Windows 95, 98 and ME as well as NT 4 and 2000.
@@ -10,10 +10,11 @@ Unicode false
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
-!ifndef VERSION | EXE | MANUAL | OUTFILE
-  !error "VERSION, EXE, MANUAL and OUTFILE come from the build"
+!ifndef VERSION | EXE | MANUAL | OUTFILE | ICON
+  !error "VERSION, EXE, MANUAL, OUTFILE and ICON come from the build"
 !endif
 
+!include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "WinMessages.nsh"
@@ -40,8 +41,9 @@ Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\${PRODUCT}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
-ShowInstDetails show
-ShowUninstDetails show
+; The log only on "Show details".
+ShowInstDetails hide
+ShowUninstDetails hide
 
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey "ProductName" "${PRODUCT}"
@@ -51,11 +53,28 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "Copyright (C) the Mirabeam authors"
 
-Page components
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+; Mirabeam's own icon for both; a welcome page first, a finish page that
+; offers to start the program (as the user who runs the setup program) and
+; one that says the uninstaller has removed it.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "This will install ${PRODUCT} ${VERSION}, which turns infrared remote controls, joysticks and the keyboard into remote controls for DVD and media players.$\r$\n$\r$\nIf Mirabeam is running, it is asked to exit first; your settings are kept.$\r$\n$\r$\nClick Next to continue."
+!define MUI_FINISHPAGE_RUN "$INSTDIR\mirabeam.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start Mirabeam now"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\mirabeam.htm"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the manual"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} ${VERSION} has been installed. Its icon appears in the tray when it runs; the manual is in the Start menu folder Mirabeam.$\r$\n$\r$\nClick Finish to close this wizard."
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_UNPAGE_FINISH
+!insertmacro MUI_LANGUAGE "English"
 
 ; Asks a running Mirabeam to exit the way its tray menu's Exit does and waits,
 ; bounded, until its window is gone and $INSTDIR\mirabeam.exe is no longer in
@@ -162,6 +181,14 @@ Section "-RepairRunValue"
     ${If} $2 == "$1${RUN_ARGUMENT}"
     ${OrIf} $2 == "$INSTDIR\mirabeam.exe${RUN_ARGUMENT}"
       WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0"
+    ${ElseIf} $2 != "$0"
+    ${AndIf} $2 != '"$INSTDIR\mirabeam.exe"${RUN_ARGUMENT}'
+      ; Another copy (one from the zip, say) starts at logon, and the box
+      ; was left unticked (ticked, this copy's value has replaced it).
+      MessageBox MB_YESNO|MB_ICONQUESTION "Windows starts another copy of Mirabeam when you log on:$\r$\n$\r$\n$2$\r$\n$\r$\nRemove that start-up entry, so that this copy is not started alongside an old one? (You can start this copy at logon with $\"Run at Windows startup$\" on its Program tab.)" /SD IDNO IDNO keep_other_entry
+        DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+        DetailPrint "Removed the start-up entry of another copy: $2"
+      keep_other_entry:
     ${EndIf}
   ${EndIf}
 SectionEnd

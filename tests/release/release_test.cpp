@@ -415,6 +415,69 @@ void Press(HWND dialog, int button)
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
 }
 
+/* Every text of a dialog's descendants (the pages of an NSIS wizard sit in
+ * an inner dialog), each on a line. */
+BOOL CALLBACK AddChildText(HWND child, LPARAM data)
+{
+    char text[1024] = "";
+    GetWindowTextA(child, text, sizeof text);
+    *(std::string *)data += std::string(text) + "\n";
+    return TRUE;
+}
+
+std::string DialogTexts(HWND dialog)
+{
+    std::string texts;
+    EnumChildWindows(dialog, AddChildText, (LPARAM)&texts);
+    return texts;
+}
+
+struct ChildSearch {
+    const char *text;
+    HWND found;
+};
+
+BOOL CALLBACK FindChildText(HWND child, LPARAM data)
+{
+    ChildSearch *search = (ChildSearch *)data;
+    char text[256] = "";
+    GetWindowTextA(child, text, sizeof text);
+    if (strcmp(text, search->text) == 0) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ChildWithText(HWND dialog, const char *text)
+{
+    ChildSearch search = {text, 0};
+    EnumChildWindows(dialog, FindChildText, (LPARAM)&search);
+    return search.found;
+}
+
+/* The wizard page of the setup program or uninstaller that shows part,
+ * with its button enabled; null after timeout_ms. */
+HWND WaitForPage(const char *part, int button, int timeout_ms = 30000)
+{
+    HWND page = 0;
+    WaitFor([&] {
+        page = FindUninstallerWindow(button);
+        return page && DialogTexts(page).find(part) != std::string::npos;
+    }, timeout_ms);
+    return page && DialogTexts(page).find(part) != std::string::npos ? page : 0;
+}
+
+/* The uninstaller's last page says that it removed the program; Finish
+ * closes it. */
+void ExpectUninstalledPageAndFinish()
+{
+    HWND finish = WaitForPage("has been uninstalled from your computer", IDOK);
+    ASSERT_NE(nullptr, finish) << "the uninstaller's finish page";
+    Press(finish, IDOK);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(finish); }));
+}
+
 /* The temporary folder of a process started here, for as long as it lives:
  * a fresh one, since a hook library in the shared one may still be mapped
  * by processes of other tests, and then neither planted nor removed. */
@@ -471,6 +534,7 @@ TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
     bool found = true;
     RunValue(&found);
     EXPECT_FALSE(found);
+    ExpectUninstalledPageAndFinish();
     EXPECT_TRUE(WaitFor([] { return FindUninstallerWindow(IDOK) == 0 && FindUninstallerWindow(IDNO) == 0; }))
         << "the uninstaller closed its window";
 }
@@ -508,6 +572,7 @@ TEST_F(Release, UninstallKeepsOriginalsThatCouldNotGoBackAndSaysWhy)
         return !KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey);
     }, 60000));
     EXPECT_FALSE(asked) << "no question whether to keep the settings: they are kept";
+    ExpectUninstalledPageAndFinish();
     EXPECT_EQ((std::vector<std::string>{"MIRABEAM.INI", "MIRABEAM.X10"}), FolderNames(kInstallDir));
     EXPECT_EQ(kept, ReadFile(InstalledFile("MIRABEAM.X10")));
     EXPECT_NE(std::string::npos, ReadFile(InstalledFile("MIRABEAM.INI")).find("Marker=kept"));
@@ -796,6 +861,87 @@ TEST_F(Release, UninstallSetsAForcedDxr2FrameRateBackToTheDisc)
         }
         Clean();
     }
+}
+
+
+/* The icon image of build/resources/mirabeam.ico (one 32 x 32 image): its
+ * bytes after the file's header and directory entry. */
+std::string IconImage()
+{
+    std::string setup = SetupPath();
+    size_t dist = setup.rfind("\\dist\\");
+    std::string ico = ReadFile(setup.substr(0, dist) + "\\resources\\mirabeam.ico");
+    return ico.size() > 22 ? ico.substr(22) : "";
+}
+
+/* A first install as a user makes it: the welcome page, the components and
+ * the folder, a question about another copy's start-up entry (the box left
+ * unticked), then the finish page, whose "Start Mirabeam now" starts the
+ * installed program. Both programs carry Mirabeam's icon. */
+TEST_F(Release, InteractiveInstallWelcomesAsksAboutAnotherCopyAndStartsTheProgram)
+{
+    const std::string other = "\"C:\\Old Mirabeam\\mirabeam.exe\" startup";
+    SetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", other.c_str());
+    HANDLE setup = RunCommand("\"" + SetupPath() + "\" /D=" + kInstallDir);
+    ASSERT_TRUE(setup);
+    CloseHandle(setup);
+
+    HWND page = WaitForPage("This will install Mirabeam", IDOK);
+    ASSERT_NE(nullptr, page) << "the welcome page";
+    Press(page, IDOK);
+    page = WaitForPage("Choose which features", IDOK);
+    ASSERT_NE(nullptr, page) << "the components";
+    Press(page, IDOK);
+    page = WaitForPage("Choose Install Location", IDOK);
+    ASSERT_NE(nullptr, page) << "the folder: " << DialogTexts(FindUninstallerWindow(IDOK));
+    Press(page, IDOK);
+    HWND question = 0;
+    std::string text;
+    ASSERT_TRUE(WaitFor([&] {
+        question = FindUninstallerWindow(IDYES);
+        text = question ? MessageBoxText(question) : "";
+        return text.find("another copy of Mirabeam") != std::string::npos;
+    }, 30000)) << text;
+    EXPECT_NE(std::string::npos, text.find(other)) << text;
+    Press(question, IDYES);
+
+    HWND finish = WaitForPage("Start Mirabeam now", IDOK);
+    ASSERT_NE(nullptr, finish) << "the finish page";
+    HWND start = ChildWithText(finish, "Start Mirabeam now");
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ(BST_CHECKED, (int)SendMessageA(start, BM_GETCHECK, 0, 0)) << "ticked at first";
+    EXPECT_EQ(std::string::npos, DialogTexts(finish).find("Extract:")) << "no install log on the page";
+    bool found = true;
+    RunValue(&found);
+    EXPECT_FALSE(found) << "the other copy's start-up entry is gone";
+    Press(finish, IDOK);
+
+    HWND window = 0;
+    EXPECT_TRUE(WaitFor([&] { return (window = FindWindowA("Tabs", 0)) != 0; }, 20000))
+        << "the finish page started the program";
+    DWORD pid = 0;
+    if (window)
+        GetWindowThreadProcessId(window, &pid);
+    EXPECT_NE(0u, pid);
+
+    const std::string icon = IconImage();
+    ASSERT_GT(icon.size(), 100u);
+    EXPECT_NE(std::string::npos, ReadFile(SetupPath()).find(icon)) << "the setup program's icon";
+    EXPECT_NE(std::string::npos, ReadFile(InstalledFile("uninstall.exe")).find(icon))
+        << "the uninstaller's icon";
+}
+
+/* Silent installs keep another copy's start-up entry unless asked for
+ * their own, which then replaces it. */
+TEST_F(Release, SilentInstallKeepsAnotherCopysStartupEntryUnlessAskedForItsOwn)
+{
+    const std::string other = "\"C:\\Old Mirabeam\\mirabeam.exe\" startup";
+    SetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", other.c_str());
+    ASSERT_EQ(0, RunSetup("/S"));
+    bool found = false;
+    EXPECT_EQ(other, RunValue(&found));
+    ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
+    EXPECT_EQ(ProgramPageRunValue(InstalledFile("mirabeam.exe")), RunValue(&found));
 }
 
 
