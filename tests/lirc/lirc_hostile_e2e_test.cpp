@@ -101,32 +101,34 @@ TEST(HostileServer, KeysWorkAfterEveryBadStreamMemoryStaysFlatAndRetriesSlowDown
     ASSERT_TRUE(server.send(random + "\n"));
     key_works("64 KB of random bytes");
 
-    std::vector<size_t> memory;
-    for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(server.send("0000000000000001 00 KEY_SELECT " + std::string(1 << 20, 'x') + "\n"));
-        key_works("a 1 MB line");
-        memory.push_back(ProgramMemory(program.process()));
+    /* The streams twice: what the first pass makes Wine's heap take, the
+     * second takes no more of. */
+    size_t memory[2] = {0, 0};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(server.send("0000000000000001 00 KEY_SELECT " + std::string(1 << 20, 'x') + "\n"));
+            key_works("a 1 MB line");
+        }
+        ASSERT_TRUE(server.send(std::string(4096, '\0') + "\n" + std::string("KEY\0SELECT\n", 11)));
+        key_works("NULs");
+        std::string block = "BEGIN\nLIST\n";
+        for (int i = 0; i < 2000; ++i)
+            block += select;  /* inside a block: never keys */
+        ASSERT_TRUE(server.send(block));
+        /* The block gives up after 1024 lines; the lines after it count. */
+        EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays + 2000 - 1024 - 2; }))
+            << winamp.plays() - plays << " of the lines after the block's limit";
+        plays = winamp.plays();
+        key_works("a BEGIN block that never ends");
+        for (char c : select) {
+            ASSERT_TRUE(server.send(std::string(1, c)));
+            Sleep(5);
+        }
+        ++plays;
+        EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays; })) << "a line one byte at a time";
+        memory[pass] = ProgramMemory(program.process());
     }
-    ASSERT_TRUE(server.send(std::string(4096, '\0') + "\n" + std::string("KEY\0SELECT\n", 11)));
-    key_works("NULs");
-    std::string block = "BEGIN\nLIST\n";
-    for (int i = 0; i < 2000; ++i)
-        block += select;  /* inside a block: never keys */
-    ASSERT_TRUE(server.send(block));
-    /* The block gives up after 1024 lines; the lines after it count. */
-    EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays + 2000 - 1024 - 2; }))
-        << winamp.plays() - plays << " of the lines after the block's limit";
-    plays = winamp.plays();
-    key_works("a BEGIN block that never ends");
-    for (char c : select) {
-        ASSERT_TRUE(server.send(std::string(1, c)));
-        Sleep(5);
-    }
-    ++plays;
-    EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays; })) << "a line one byte at a time";
-    memory.push_back(ProgramMemory(program.process()));
-    /* Wine's heap may take one step during the first big line. */
-    EXPECT_LE(memory[3], memory[1] + 64 * 1024) << memory[1] << " -> " << memory[3];
+    EXPECT_LE(memory[1], memory[0] + 64 * 1024) << memory[0] << " -> " << memory[1];
 
     /* Accept and close at once, again and again: after a connection that
      * brought lines, the next try comes in about a second; after one that

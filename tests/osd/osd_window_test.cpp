@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "display/lcd.h"
 #include "display/status_item.h"
+#include "display/name_source.h"
 #include "osd/osd.h"
 #include "players/catalogue.h"
 
@@ -117,33 +118,29 @@ TEST(OsdObserver, ShowsWhatRanAndNothingElse)
 
 namespace {
 
-/* The composition root's second line: the time as the status display holds
- * it, only while a display runs and once a time came. */
-TEST(OsdObserver, SecondLineIsThePlayingTimeOfTheStatusDisplay)
+/* The composition root's second line: what is playing and the playing
+ * time as the status display was last told them; nothing before it was
+ * told, and nothing once it forgot (its start and stop). */
+TEST(OsdObserver, SecondLineIsWhatIsPlayingAndTheTime)
 {
     ConnectSubsystems();
     ASSERT_TRUE(OsdHooks.status_line);
     EXPECT_EQ((KeyObserver)OsdKeyObserver, KeyPathHooks.observers[KEY_OBSERVER_OSD]);
-    int saved_port = DisplayPort;
     char line[64];
-    const struct {
-        int width, lines;
-    } geometries[] = {{0, 0}, {0, 1}, {1, 1}, {2, 2}};
-    for (auto g : geometries) {
-        DisplayPort = 1;
-        LcdSetGeometry(g.width, g.lines);
-        LcdTextBlank(&Lcd.text);
-        EXPECT_EQ(0, OsdHooks.status_line(line, sizeof line)) << "no time yet";
-        ShowStatusItem(STATUS_TITLE, 3);
-        ShowStatusItem(STATUS_TIME, PackStatusTime(1, 2, 3));
-        ASSERT_EQ(1, OsdHooks.status_line(line, sizeof line)) << g.width << " " << g.lines;
-        EXPECT_STREQ("01:02:03", line);
-        EXPECT_EQ(0, OsdHooks.status_line(line, 8)) << "no room: nothing";
-        DisplayPort = 0;
-        EXPECT_EQ(0, OsdHooks.status_line(line, sizeof line)) << "no display";
-    }
-    DisplayPort = saved_port;
-    LcdTextBlank(&Lcd.text);
+    NowPlayingReset();
+    EXPECT_EQ(0, OsdHooks.status_line(line, sizeof line)) << "nothing told yet";
+    ShowStatusItem(STATUS_TITLE, 3);
+    EXPECT_EQ(0, OsdHooks.status_line(line, sizeof line)) << "a title is no time";
+    ShowStatusItem(STATUS_TIME, PackStatusTime(1, 2, 3));
+    ASSERT_EQ(1, OsdHooks.status_line(line, sizeof line));
+    EXPECT_STREQ("01:02:03", line);
+    NowPlayingSetName("Artist - Title");
+    ASSERT_EQ(1, OsdHooks.status_line(line, sizeof line));
+    EXPECT_STREQ("Artist - Title  01:02:03", line);
+    ASSERT_EQ(1, OsdHooks.status_line(line, 10));
+    EXPECT_STREQ("Artist - ", line) << "cut to its buffer";
+    NowPlayingReset();
+    EXPECT_EQ(0, OsdHooks.status_line(line, sizeof line)) << "forgotten";
 }
 
 }  // namespace
