@@ -2,10 +2,14 @@
 
 #include <commctrl.h>
 
+#include "core/app.h"
 #include "core/settings.h"
+#include "keys/key_defaults.h"
 #include "keys/key_map.h"
 #include "keys/repeat_rules.h"
 #include "players/catalogue.h"
+#include "remote/remote.h"
+#include "remote/remote_table.h"
 
 /* What the page does after a change of keys: set by each KeyClearMessage. */
 static KeysChangedProc keysChanged;
@@ -39,8 +43,67 @@ static void SelectRow(HWND list, int row)
     SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)row, (LPARAM)&item);
 }
 
+enum { MENU_MAX_FUNCTIONS = 64 };
+
+static const char *RemoteTypeName(void)
+{
+    const RemoteEntry *row = RemoteRow(RemoteType);
+    return row ? row->name : "";
+}
+
+/* Every remote key of the selected player's column, after asking. */
+static void ClearAllRemoteKeys(HWND page)
+{
+    const PlayerEntry &player = PlayerCatalogue[SelectedPlayer];
+    if (!QuestionBox("Clear every key of the remote \"%s\" for \"%s\"?", RemoteTypeName(),
+                     player.name))
+        return;
+    for (int f = 0; f < player.function_count; ++f)
+        if (HasKey(f, RemoteType + 1))
+            StoreKeyAssignment(f, RemoteType + 1, -1);
+    if (keysChanged)
+        keysChanged(page);
+}
+
+/* The ready-made keys back in the selected player's column, after asking;
+ * keys assigned there by hand give way. */
+static void PutBackDefaultKeys(HWND page)
+{
+    const PlayerEntry &player = PlayerCatalogue[SelectedPlayer];
+    int codes[MENU_MAX_FUNCTIONS];
+    if (player.function_count > MENU_MAX_FUNCTIONS ||
+        !DefaultKeysOf(SelectedPlayer, RemoteType, codes, player.function_count))
+        return;
+    if (!QuestionBox("Put back the ready-made keys of the remote \"%s\" for \"%s\"? The keys "
+                     "assigned to this remote for this player are replaced.",
+                     RemoteTypeName(), player.name))
+        return;
+    int source = RemoteType + 1;
+    for (int f = 0; f < player.function_count; ++f)
+        if (player.key_map[f][source] != codes[f])
+            StoreKeyAssignment(f, source, codes[f]);
+    if (keysChanged)
+        keysChanged(page);
+}
+
+static int RemoteColumnHasKeys(void)
+{
+    for (int f = 0; f < PlayerCatalogue[SelectedPlayer].function_count; ++f)
+        if (HasKey(f, RemoteType + 1))
+            return 1;
+    return 0;
+}
+
+static int RemoteHasDefaults(void)
+{
+    int codes[MENU_MAX_FUNCTIONS];
+    int count = PlayerCatalogue[SelectedPlayer].function_count;
+    return count <= MENU_MAX_FUNCTIONS && DefaultKeysOf(SelectedPlayer, RemoteType, codes, count);
+}
+
 /* The menu of row at screen point (x, y): the chosen key is cleared, or
- * the function's repeat kind turned over. */
+ * the function's repeat kind turned over, or the whole remote column
+ * cleared or given its ready-made keys. */
 static void ShowClearMenu(HWND page, int row, int x, int y)
 {
     int remote = RemoteType + 1;
@@ -55,6 +118,11 @@ static void ShowClearMenu(HWND page, int row, int x, int y)
     AppendMenuA(menu, MF_SEPARATOR, 0, 0);
     AppendMenuA(menu, MF_STRING | (held ? MF_CHECKED : MF_UNCHECKED), ID_REPEAT_WHILE_HELD,
                 "Repeat While &Held");
+    AppendMenuA(menu, MF_SEPARATOR, 0, 0);
+    AppendMenuA(menu, MF_STRING | (RemoteColumnHasKeys() ? 0 : MF_GRAYED), ID_CLEAR_ALL_REMOTE_KEYS,
+                "Clear &All Keys of This Remote");
+    AppendMenuA(menu, MF_STRING | (RemoteHasDefaults() ? 0 : MF_GRAYED), ID_DEFAULT_REMOTE_KEYS,
+                "&Default Keys");
     int chosen = (int)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, x, y,
                                      0, page, 0);
     DestroyMenu(menu);
@@ -64,6 +132,10 @@ static void ShowClearMenu(HWND page, int row, int x, int y)
         ClearKey(page, row, remote);
     else if (chosen == ID_REPEAT_WHILE_HELD)
         StoreRepeatKind(row, held ? REPEAT_ONCE : REPEAT_HELD);
+    else if (chosen == ID_CLEAR_ALL_REMOTE_KEYS)
+        ClearAllRemoteKeys(page);
+    else if (chosen == ID_DEFAULT_REMOTE_KEYS)
+        PutBackDefaultKeys(page);
 }
 
 /* Screen point below the left end of row's label: where a menu opened from

@@ -8,7 +8,9 @@
 #include "core/settings.h"
 #include "keys/default_keys.h"
 #include "keys/key_defaults.h"
+#include "keys/lirc_default_keys.h"
 #include "players/catalogue.h"
+#include "remote/lirc_codes.h"
 #include "remote/remote.h"
 #include "remote/remote_table.h"
 
@@ -90,4 +92,22 @@ void StartFromDefaultKeys(void)
         WritePlayerKeys(player);
     }
     WritePrivateProfileStringA(0, 0, 0, iniPath);
+}
+
+int DefaultKeysOf(int player, int type, int *codes, int count)
+{
+    if (player < 0 || player >= PLAYER_COUNT || count > MAX_FUNCTIONS)
+        return 0;
+    if (type == LIRC_REMOTE_TYPE) {
+        LircDefaultCodesFor(player, codes, count);
+        return 1;
+    }
+    const RemoteEntry *row = RemoteRow(type);
+    if (!row || row->key_count <= 0 || !row->key_names)
+        return 0;
+    const char *names[MAX_FUNCTIONS];
+    for (int f = 0; f < count; ++f)
+        names[f] = FunctionName(player, f);
+    DefaultRemoteKeys(names, count, row->key_names, row->key_count, codes);
+    return 1;
 }

@@ -9,4 +9,9 @@ int IniFileExists(void);
  * to the INI file at once. */
 void StartFromDefaultKeys(void);
 
+/* The ready-made keys of remote type for player: codes[f] for each of its
+ * count functions, -1 for none. 0 when the type has no ready-made keys (the
+ * keyboard, the joysticks, the IRMan receiver). */
+int DefaultKeysOf(int player, int type, int *codes, int count);
+
 #endif

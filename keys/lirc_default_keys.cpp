@@ -58,3 +58,22 @@ int AssignLircDefaultKeys(int code)
     }
     return assigned;
 }
+
+void LircDefaultCodesFor(int player, int *codes, int count)
+{
+    for (int f = 0; f < count; ++f)
+        codes[f] = -1;
+    for (int code = 0; code < LIRC_SLOT_COUNT; ++code) {
+        const char *text = LircSlotText(code);
+        if (!text[0])
+            continue;
+        const char *space = strchr(text, ' ');
+        int button_length = space ? (int)(space - text) : (int)strlen(text);
+        const char *const *names = DefaultFunctionsForNetworkKey(text, button_length);
+        int f = -1;
+        for (const char *const *name = names; name && *name && f < 0; ++name)
+            f = FunctionByName(player, *name);
+        if (f >= 0 && f < count && codes[f] == -1)
+            codes[f] = code;
+    }
+}

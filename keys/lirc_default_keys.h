@@ -8,4 +8,8 @@
 /* For the learned slot code; returns the number of functions assigned. */
 int AssignLircDefaultKeys(int code);
 
+/* The ready-made network keys of player from the buttons learned so far:
+ * codes[f] for each of its count functions, -1 for none. */
+void LircDefaultCodesFor(int player, int *codes, int count);
+
 #endif
