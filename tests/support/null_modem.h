@@ -1,7 +1,7 @@
 /* The far end of a virtual null-modem cable (scripts/null-modem.sh): the
  * program under test opens COMn (n = 1..4), the test opens COMn+4 here and
  * plays a serial receiver on it, byte for byte at the receiver's speed.
- * Tests that use a cable take the CTest resource lock "null_modem". */
+ * Every test executable has cables of its own (scripts/wine-run.sh). */
 #ifndef MIRABEAM_TEST_NULL_MODEM_H
 #define MIRABEAM_TEST_NULL_MODEM_H
 
