@@ -208,45 +208,6 @@ TEST(SerialDisplay, EncoreOn20x4AndNoStatusValueIsReadAsACommand)
     EXPECT_EQ(0, program.exitNormally());
 }
 
-/* Fills the cable from COM<near> until it takes no more: the far end is
- * open but never read. Cursor-home commands, which change no screen. */
-size_t FillCable(int near_port)
-{
-    char name[8];
-    snprintf(name, sizeof name, "COM%d", near_port);
-    HANDLE port = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING,
-                              FILE_FLAG_OVERLAPPED, 0);
-    if (port == INVALID_HANDLE_VALUE)
-        return 0;
-    std::vector<unsigned char> chunk(4096);
-    for (size_t i = 0; i < chunk.size(); i += 2) {
-        chunk[i] = 0xFE;
-        chunk[i + 1] = 0x48;
-    }
-    HANDLE done = CreateEventA(0, TRUE, FALSE, 0);
-    size_t total = 0;
-    for (int i = 0; i < 1024; ++i) {
-        OVERLAPPED o;
-        memset(&o, 0, sizeof o);
-        o.hEvent = done;
-        ResetEvent(done);
-        DWORD written = 0;
-        if (!WriteFile(port, chunk.data(), (DWORD)chunk.size(), &written, &o)) {
-            if (GetLastError() != ERROR_IO_PENDING ||
-                WaitForSingleObject(done, 300) != WAIT_OBJECT_0) {
-                CancelIo(port);
-                WaitForSingleObject(done, 1000);
-                break;
-            }
-            GetOverlappedResult(port, &o, &written, FALSE);
-        }
-        total += written;
-    }
-    CloseHandle(done);
-    CloseHandle(port);
-    return total;
-}
-
 size_t PrivateBytes(HANDLE process)
 {
     PROCESS_MEMORY_COUNTERS counters;
@@ -259,7 +220,8 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
 {
     ModuleEnd end(1);
     ASSERT_TRUE(end.open()) << end.cable.error();
-    size_t filled = FillCable(1);
+    /* Cursor-home commands, which change no screen. */
+    size_t filled = end.cable.fillFromNear({0xFE, 0x48});
     ASSERT_GT(filled, 4096u) << "the cable took no data";
     end.cable.prepareNear(0);
     NullModem remote(2);
