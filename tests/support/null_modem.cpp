@@ -219,26 +219,22 @@ void NullModem::drainNear()
     CloseHandle(port);
 }
 
-static DWORD InQueue(HANDLE port)
-{
-    COMSTAT status;
-    DWORD errors;
-    memset(&status, 0, sizeof status);
-    return ClearCommError(port, &errors, &status) ? status.cbInQue : 0;
-}
-
 size_t NullModem::fillFromNear(const Bytes &pattern)
 {
     HANDLE port = CreateFileA(nearName().c_str(), GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING,
                               FILE_FLAG_OVERLAPPED, 0);
     if (port == INVALID_HANDLE_VALUE || pattern.empty())
         return 0;
+    /* Small writes, so that every bit of room the cable's copier makes
+     * completes one: a write that stays pending a whole second means that
+     * nothing moves. (A copier that is only slow on a loaded machine still
+     * moves a few bytes in a second.) */
     Bytes chunk;
-    while (chunk.size() < 4096)
+    while (chunk.size() < 64)
         chunk.insert(chunk.end(), pattern.begin(), pattern.end());
     HANDLE done = CreateEventA(0, TRUE, FALSE, 0);
     size_t total = 0;
-    for (int i = 0; i < 1024; ++i) {
+    for (int i = 0; i < 16384; ++i) {
         OVERLAPPED o;
         memset(&o, 0, sizeof o);
         o.hEvent = done;
@@ -247,16 +243,7 @@ size_t NullModem::fillFromNear(const Bytes &pattern)
         if (!WriteFile(port, chunk.data(), (DWORD)chunk.size(), &written, &o)) {
             if (GetLastError() != ERROR_IO_PENDING)
                 break;
-            /* The cable moves bytes as long as the far end's queue grows;
-             * a loaded machine may leave the cable's copier waiting a while. */
-            DWORD queued = InQueue(far_);
-            int still = 0;
-            while (WaitForSingleObject(done, 100) == WAIT_TIMEOUT && still < 10) {
-                DWORD now = InQueue(far_);
-                still = now == queued ? still + 1 : 0;
-                queued = now;
-            }
-            if (WaitForSingleObject(done, 0) != WAIT_OBJECT_0) {
+            if (WaitForSingleObject(done, 1000) != WAIT_OBJECT_0) {
                 CancelIo(port);
                 WaitForSingleObject(done, 1000);
                 GetOverlappedResult(port, &o, &written, FALSE);

@@ -61,9 +61,9 @@ public:
     void drainNear();
 
     /* Fills the cable from the program side (the far end open, never read)
-     * with the pattern until it takes no more: a write waits and no byte
-     * reaches the far end for a second. Returns how many bytes it took.
-     * Only while the program side is closed. */
+     * with the pattern until it takes no more: a small write stays pending
+     * for a second. Returns how many bytes it took. Only while the program
+     * side is closed. */
     size_t fillFromNear(const Bytes &pattern);
 
     /* Pulls the cable out: the ports open on it now fail every read. Waits
