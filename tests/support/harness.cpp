@@ -365,7 +365,9 @@ bool ShowTab(const Mirabeam &program, int index)
     HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
     if (!tabs)
         return false;
-    SendToProgram(tabs, TCM_SETCURFOCUS, index, 0);
+    /* Posted, as a click comes: after what the program has queued before
+     * (a remote key on its way, say), not ahead of it as a sent one would. */
+    PostMessageA(tabs, TCM_SETCURFOCUS, index, 0);
     return WaitFor([&] {
         return SendToProgram(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
     });
