@@ -23,8 +23,6 @@ static bool TrayIconExists(HWND window)
     return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
-/* The tray menu of the program. Its waits take WaitFor's bound: a loaded
- * machine may take more than a few seconds to track a menu. */
 static HWND PopupMenu()
 {
     return FindWindowA("#32768", 0);
@@ -111,10 +109,10 @@ TEST(Program, StartMinimizedShowsOnlyTheTrayIcon)
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(w) != FALSE; }));
     PostMessageA(w, MSG_TRAY_NOTIFY, TRAY_ID, WM_RBUTTONDOWN);
     HWND menu = 0;
-    EXPECT_TRUE(WaitFor([&] { return (menu = PopupMenu()) != 0; }));
+    EXPECT_TRUE(WaitFor([&] { return (menu = PopupMenu()) != 0; }, 3000));
     if (menu)
         PostMessageA(w, WM_CANCELMODE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return PopupMenu() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return PopupMenu() == 0; }, 3000));
     EXPECT_EQ(0, program.exitNormally());
 }
 
@@ -135,9 +133,9 @@ TEST(Program, MinimizeHidesInTrayAndTheMenuOffersItsCommands)
 
     PostMessageA(w, MSG_TRAY_NOTIFY, TRAY_ID, WM_RBUTTONDOWN);
     HWND menu = 0;
-    ASSERT_TRUE(WaitFor([&] { return (menu = PopupMenu()) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return (menu = PopupMenu()) != 0; }, 3000));
     PostMessageA(w, WM_CANCELMODE, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return PopupMenu() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return PopupMenu() == 0; }, 3000));
 
     /* "Properties" restores it. */
     PostMessageA(w, WM_COMMAND, CMD_PROPERTIES, 0);
