@@ -1,6 +1,6 @@
-# Virtual null-modem cables for the tests. Sourced by with-wine.sh before
-# the first Wine process of the run; it then calls null_modem_map_ports once
-# the prefix exists (after wineboot).
+# Virtual null-modem cables for the tests, sourced by wine-session.sh: a
+# session starts its cables (null_modem_start) and links its prefix's ports
+# to them (null_modem_link_ports).
 #
 # Cables (socat pty pairs), program side <-> far side:
 #   COM1 <-> COM5, COM2 <-> COM6, COM3 <-> COM7, COM4 <-> COM8
@@ -15,20 +15,17 @@
 # fresh one comes only when the file is gone, so a test can keep a port
 # away for as long as it needs.
 #
-# How Wine maps them: HKLM\Software\Wine\Ports "COMn" = unix path is read by
-# the device manager (mountmgr) only when it starts, i.e. with the first
-# Wine process after a wineserver start; writing it later changes nothing
-# until wineserver is restarted. What mountmgr makes of it are the symbolic
-# links $WINEPREFIX/dosdevices/comN, which are followed at every open. So we
-# write both: the links take effect at once, the registry keeps them if the
-# device manager starts again (it also gives detected /dev/ttyS* devices
-# only COM names that are still free).
+# How Wine maps them: the symbolic links $WINEPREFIX/dosdevices/comN are
+# followed at every open, so a link to the cable's pty link works at once
+# and a pulled cable makes the port name lead nowhere. The device manager
+# (mountmgr) must not know the ports: for each COMn that it maps when it
+# starts (from HKLM\Software\Wine\Ports, or a /dev/ttyS* it finds) it also
+# makes a device object, and an open of a pulled-out COMn then reaches that
+# object and succeeds. So the cables are links only, made after the device
+# manager has started and has mapped what it finds (null_modem_link_ports).
 
-NULL_MODEM_DIR=${MIRABEAM_RUN_DIR:-${WINEPREFIX:?}/run}/null-modem
-export NULL_MODEM_DIR
 NULL_MODEM_PAIRS="COM1:COM5 COM2:COM6 COM3:COM7 COM4:COM8"
 NULL_MODEM_NOT_SERIAL=COM9
-mkdir -p "$NULL_MODEM_DIR"
 
 _null_modem_cable() {
     local near=$1 far=$2 child=
@@ -46,31 +43,34 @@ _null_modem_cable() {
     done
 }
 
-for _pair in $NULL_MODEM_PAIRS; do
-    ( _null_modem_cable "${_pair%%:*}" "${_pair##*:}" ) &
-    if declare -p pids >/dev/null 2>&1; then pids+=($!); fi
-done
-
-for _pair in $NULL_MODEM_PAIRS; do
-    for _ in $(seq 1 100); do
-        [ -e "$NULL_MODEM_DIR/${_pair%%:*}" ] && [ -e "$NULL_MODEM_DIR/${_pair##*:}" ] && break
-        sleep 0.02
+# Starts the cables in $NULL_MODEM_DIR and waits until all are there. The
+# loops' pids go into wine_session_pids and $MIRABEAM_RUN_DIR/pids.
+null_modem_start() {
+    local pair
+    mkdir -p "$NULL_MODEM_DIR"
+    for pair in $NULL_MODEM_PAIRS; do
+        ( _null_modem_cable "${pair%%:*}" "${pair##*:}" ) &
+        wine_session_pids+=($!)
+        [ -z "${MIRABEAM_RUN_DIR:-}" ] || echo $! >>"$MIRABEAM_RUN_DIR/pids"
     done
-done
-unset _pair
-
-null_modem_map_ports() {
-    local reg="$NULL_MODEM_DIR/ports.reg" pair name
-    {
-        printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n'
-        for pair in $NULL_MODEM_PAIRS; do
-            for name in "${pair%%:*}" "${pair##*:}"; do
-                printf '"%s"="%s"\n' "$name" "$NULL_MODEM_DIR/$name"
-                ln -sfn "$NULL_MODEM_DIR/$name" "$WINEPREFIX/dosdevices/${name,,}"
-            done
+    for pair in $NULL_MODEM_PAIRS; do
+        for _ in $(seq 1 250); do
+            [ -e "$NULL_MODEM_DIR/${pair%%:*}" ] && [ -e "$NULL_MODEM_DIR/${pair##*:}" ] && break
+            sleep 0.02
         done
-        printf '"%s"="/dev/null"\n' "$NULL_MODEM_NOT_SERIAL"
-        ln -sfn /dev/null "$WINEPREFIX/dosdevices/${NULL_MODEM_NOT_SERIAL,,}"
-    } >"$reg"
-    wine regedit /S "$reg" >/dev/null 2>&1
+        [ -e "$NULL_MODEM_DIR/${pair%%:*}" ] && [ -e "$NULL_MODEM_DIR/${pair##*:}" ] ||
+            { echo "null-modem cable ${pair%%:*} did not come up" >&2; return 1; }
+    done
+}
+
+# Links the ports of $WINEPREFIX to the cables in $NULL_MODEM_DIR (which
+# need not be up yet: the links are followed at every open).
+null_modem_link_ports() {
+    local pair name
+    for pair in $NULL_MODEM_PAIRS; do
+        for name in "${pair%%:*}" "${pair##*:}"; do
+            ln -sfn "$NULL_MODEM_DIR/$name" "$WINEPREFIX/dosdevices/${name,,}"
+        done
+    done
+    ln -sfn /dev/null "$WINEPREFIX/dosdevices/${NULL_MODEM_NOT_SERIAL,,}"
 }

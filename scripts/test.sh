@@ -21,19 +21,23 @@ echo "host tests under ASan and UBSan, fuzz corpus and short fuzzing: $(( ($(dat
 "$top/scripts/setup.sh"
 build=${MIRABEAM_BUILD_DIR:-$top/build}
 cd "$build"
-ctest_run=(ctest --output-on-failure -j"${MIRABEAM_TEST_JOBS:-2}")
+# Each test executable runs in a Wine session of its own (scripts/wine-run.sh),
+# so they run side by side; most of their time is waiting for Wine, timers
+# and windows, hence more jobs than cores.
+ctest_run=(ctest --output-on-failure -j"${MIRABEAM_TEST_JOBS:-6}")
 # The tests that the Windows 98 pass repeats.
 win98_labels='^(whole_program|by_version)$'
 
 failed=()
 timings=()
-# pass NAME WINVER CTEST-ARGS...: one ctest run in a fresh prefix.
+# pass NAME WINVER CTEST-ARGS...: one ctest run, every test in a copy of a
+# prefix booted for the pass.
 pass() {
     local name=$1 version=$2 began rc=0
     shift 2
     echo "== $name"
     began=$(date +%s)
-    MIRABEAM_WINVER=$version "$top/scripts/with-wine.sh" "${ctest_run[@]}" "$@" || rc=$?
+    MIRABEAM_WINVER=$version "$top/scripts/wine-pass.sh" "${ctest_run[@]}" "$@" || rc=$?
     timings+=("$name: $(( $(date +%s) - began )) s")
     [ "$rc" = 0 ] || failed+=("$name")
 }

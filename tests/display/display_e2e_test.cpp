@@ -16,6 +16,7 @@
 #include "support/lcd_standin/lcd_board_view.h"
 #include "support/msglog.h"
 #include "support/player_standin/player_status.h"
+#include "support/running_player.h"
 #include "support/screenshot.h"
 #include "tests/display/port_catcher_hook.h"
 
@@ -30,44 +31,6 @@ std::string Ini(const std::string &preferences)
 {
     return "[Preferences]\r\n" + preferences;
 }
-
-/* A player stand-in copy, ended with the test. */
-struct RunningPlayer {
-    HANDLE process = 0;
-    std::string log;
-    HWND window = 0;
-    bool start(const std::string &exe, const std::string &log_path, const char *window_class,
-               const char *title)
-    {
-        log = log_path;
-        process = StartProcess(exe, "\"" + log + "\"");
-        /* A busy machine may take a while to start a process: the bound only
-         * limits how long a failing start takes. */
-        if (process &&
-            WaitFor([&] { return (window = FindWindowA(window_class, title)) != 0; }, 30000))
-            return true;
-        DWORD code = STILL_ACTIVE;
-        if (process)
-            GetExitCodeProcess(process, &code);
-        ADD_FAILURE() << exe << " shows no window; "
-                      << (code == STILL_ACTIVE ? "it still runs" : "it ended with " + std::to_string(code));
-        return false;
-    }
-    int queries(LPARAM query) const
-    {
-        int n = 0;
-        for (const LoggedMessage &m : ReadMessageLog(log))
-            n += m.message == WM_USER && m.lparam == (unsigned long)query;
-        return n;
-    }
-    ~RunningPlayer()
-    {
-        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
-            TerminateProcess(process, 1);
-        if (process)
-            CloseHandle(process);
-    }
-};
 
 class DisplayTest : public ::testing::Test {
 protected:
@@ -104,22 +67,6 @@ protected:
 };
 
 const char WINAMP_SELECTED[] = "DetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=2\r\n";
-
-struct WinAmpPlaying {
-    TestInstall install;
-    RunningPlayer player;
-    bool start(const Mirabeam &program)
-    {
-        std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
-        RegisterAppPath(install, "WINAMP.EXE", exe);
-        return player.start(exe, program.dir().file("winamp.log"), "Winamp v1.x", 0);
-    }
-    void set(int state, int position, int ms)
-    {
-        PostMessageA(player.window, STANDIN_SET_WINAMP_STATE, (WPARAM)state, position);
-        PostMessageA(player.window, STANDIN_SET_WINAMP_TIME, (WPARAM)ms, 0);
-    }
-};
 
 TEST_F(DisplayTest, WinAmpPlayingPausedAndStopped)
 {

@@ -17,6 +17,7 @@
 #include "support/msglog.h"
 #include "support/null_modem.h"
 #include "support/player_standin/player_status.h"
+#include "support/running_player.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -69,50 +70,6 @@ struct ModuleEnd {
     }
 };
 
-struct RunningPlayer {
-    HANDLE process = 0;
-    std::string log;
-    HWND window = 0;
-    bool start(const std::string &exe, const std::string &log_path, const char *window_class,
-               const char *title)
-    {
-        log = log_path;
-        process = StartProcess(exe, "\"" + log + "\"");
-        return process &&
-               WaitFor([&] { return (window = FindWindowA(window_class, title)) != 0; }, 30000);
-    }
-    size_t commands(unsigned id) const
-    {
-        size_t n = 0;
-        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log), {WM_COMMAND}))
-            n += m.wparam == id;
-        return n;
-    }
-    ~RunningPlayer()
-    {
-        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
-            TerminateProcess(process, 1);
-        if (process)
-            CloseHandle(process);
-    }
-};
-
-struct WinAmp {
-    TestInstall install;
-    RunningPlayer player;
-    bool start(const Mirabeam &program)
-    {
-        std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
-        RegisterAppPath(install, "WINAMP.EXE", exe);
-        return player.start(exe, program.dir().file("winamp.log"), "Winamp v1.x", 0);
-    }
-    void set(int state, int position, int ms)
-    {
-        PostMessageA(player.window, STANDIN_SET_WINAMP_STATE, (WPARAM)state, position);
-        PostMessageA(player.window, STANDIN_SET_WINAMP_TIME, (WPARAM)ms, 0);
-    }
-};
-
 const std::string LABELS16 = "    CH   TIME   ";
 
 TEST(SerialDisplay, WinAmpTicksCostFiveBytesIdleNoneAndExitSwitchesOff)
@@ -121,7 +78,7 @@ TEST(SerialDisplay, WinAmpTicksCostFiveBytesIdleNoneAndExitSwitchesOff)
     ASSERT_TRUE(end.open(57600)) << end.cable.error();
     Mirabeam program(std::string(WINAMP_SELECTED) +
                      "DisplayPort=4\r\nDisplayLines=1\r\nDisplayBaud=57600\r\n");
-    WinAmp winamp;
+    WinAmpPlaying winamp;
     ASSERT_TRUE(winamp.start(program));
     winamp.set(1, 4, 3723000);
     ASSERT_TRUE(program.start());
@@ -208,45 +165,6 @@ TEST(SerialDisplay, EncoreOn20x4AndNoStatusValueIsReadAsACommand)
     EXPECT_EQ(0, program.exitNormally());
 }
 
-/* Fills the cable from COM<near> until it takes no more: the far end is
- * open but never read. Cursor-home commands, which change no screen. */
-size_t FillCable(int near_port)
-{
-    char name[8];
-    snprintf(name, sizeof name, "COM%d", near_port);
-    HANDLE port = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING,
-                              FILE_FLAG_OVERLAPPED, 0);
-    if (port == INVALID_HANDLE_VALUE)
-        return 0;
-    std::vector<unsigned char> chunk(4096);
-    for (size_t i = 0; i < chunk.size(); i += 2) {
-        chunk[i] = 0xFE;
-        chunk[i + 1] = 0x48;
-    }
-    HANDLE done = CreateEventA(0, TRUE, FALSE, 0);
-    size_t total = 0;
-    for (int i = 0; i < 1024; ++i) {
-        OVERLAPPED o;
-        memset(&o, 0, sizeof o);
-        o.hEvent = done;
-        ResetEvent(done);
-        DWORD written = 0;
-        if (!WriteFile(port, chunk.data(), (DWORD)chunk.size(), &written, &o)) {
-            if (GetLastError() != ERROR_IO_PENDING ||
-                WaitForSingleObject(done, 300) != WAIT_OBJECT_0) {
-                CancelIo(port);
-                WaitForSingleObject(done, 1000);
-                break;
-            }
-            GetOverlappedResult(port, &o, &written, FALSE);
-        }
-        total += written;
-    }
-    CloseHandle(done);
-    CloseHandle(port);
-    return total;
-}
-
 size_t PrivateBytes(HANDLE process)
 {
     PROCESS_MEMORY_COUNTERS counters;
@@ -259,7 +177,8 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
 {
     ModuleEnd end(1);
     ASSERT_TRUE(end.open()) << end.cable.error();
-    size_t filled = FillCable(1);
+    /* Cursor-home commands, which change no screen. */
+    size_t filled = end.cable.fillFromNear({0xFE, 0x48});
     ASSERT_GT(filled, 4096u) << "the cable took no data";
     end.cable.prepareNear(0);
     NullModem remote(2);
@@ -267,7 +186,7 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
     Mirabeam program(std::string(WINAMP_SELECTED) +
                      "RemoteType=0\r\nPort=2\r\nDisplayPort=4\r\nDisplayLines=1\r\n"
                      "[WinAmp]\r\nPlay_1=5\r\n");
-    WinAmp winamp;
+    WinAmpPlaying winamp;
     ASSERT_TRUE(winamp.start(program));
     winamp.set(1, 41, 3999000);
     ASSERT_TRUE(program.start());
@@ -330,7 +249,7 @@ TEST(SerialDisplay, PulledOutAndPutBackTheModuleIsDrawnInFull)
     ModuleEnd end(3);
     ASSERT_TRUE(end.open()) << end.cable.error();
     Mirabeam program(std::string(WINAMP_SELECTED) + "DisplayPort=6\r\nDisplayLines=1\r\n");
-    WinAmp winamp;
+    WinAmpPlaying winamp;
     ASSERT_TRUE(winamp.start(program));
     winamp.set(1, 0, 61000);
     ASSERT_TRUE(program.start());
@@ -373,7 +292,7 @@ TEST(SerialDisplay, TheRemotesPortIsRefusedAndDisabledSwitchesTheModuleOff)
     ASSERT_TRUE(end.open()) << end.cable.error();
     Mirabeam program(std::string(WINAMP_SELECTED) +
                      "RemoteType=0\r\nPort=1\r\nDisplayPort=6\r\nDisplayLines=1\r\n");
-    WinAmp winamp;
+    WinAmpPlaying winamp;
     ASSERT_TRUE(winamp.start(program));
     winamp.set(1, 0, 61000);
     ASSERT_TRUE(program.start());

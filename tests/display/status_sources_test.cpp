@@ -108,7 +108,10 @@ typedef std::vector<long> Queries;
 TEST_F(WinAmpPollTest, AfterATimeoutThePollsAskNothingForFiveSeconds)
 {
     ASSERT_NE(nullptr, window_);
-    PostMessageA(window_, STANDIN_SET_WINAMP_STATE, 1, 4);  /* playing track 5 */
+    /* Playing track 5; sent, so that it is in effect before the queries,
+     * which, sent too, would come before a posted message. */
+    DWORD_PTR ignored;
+    ASSERT_TRUE(SendMessageTimeoutA(window_, STANDIN_SET_WINAMP_STATE, 1, 4, 0, 10000, &ignored));
     hang("");
     PollClock clock;
     ASSERT_NE(nullptr, clock.ticks);

@@ -101,6 +101,11 @@ protected:
             CloseHandle(p);
         HWND w = 0;
         WaitFor([&] { return (w = FindWindowA(0, kPlayerTitle)) != 0; });
+        /* Ready once its message loop answers: the program's dialog steps
+         * give a player only a second to open its dialog. */
+        DWORD_PTR ignored;
+        if (w && !SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored))
+            return 0;
         return w;
     }
     void SetTvFormat(DWORD v) { SetRegDword(HKEY_CURRENT_USER, kPlayerKey, "TVFormat", v); }

@@ -90,27 +90,7 @@ TopWindow::~TopWindow()
         DestroyWindow(window_);
 }
 
-std::string HookLibraryPath()
-{
-    std::string out = "Z:";
-    for (const char *p = MIRABEAM_HOOK_DLL; *p; ++p)
-        out += *p == '/' ? '\\' : *p;
-    return out;
-}
-
-std::string ReadWholeFile(const std::string &path)
-{
-    std::string out;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    fclose(f);
-    return out;
-}
+std::string HookLibraryPath() { return WindowsPath(MIRABEAM_HOOK_DLL); }
 
 /* The receiver logs this after each posted case, with the round in wParam. */
 enum { ROUND_DONE = WM_APP + 1 };

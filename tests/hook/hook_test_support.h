@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/harness.h"
 #include "support/msglog.h"
 
@@ -51,7 +52,6 @@ private:
 
 /* Windows path of the built mirabeam.dll. */
 std::string HookLibraryPath();
-std::string ReadWholeFile(const std::string &path);
 
 /* The receiver program (hook_receiver.exe) with its three windows. */
 class Receiver {

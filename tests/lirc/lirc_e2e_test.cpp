@@ -15,6 +15,7 @@
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/msglog.h"
+#include "support/standin_process.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -29,58 +30,8 @@ const char BAD_ADDRESS_TEXT[] =
     "computer that runs lircd or WinLIRC, optionally followed by a colon and the port number, "
     "for example localhost:8765 or 192.168.1.20:8765.";
 
-/* The WinAmp stand-in with its log; ended by the destructor. */
-class WinAmp {
-public:
-    WinAmp(const std::string &exe, const std::string &log) : log_(log)
-    {
-        process_ = StartProcess(exe, "\"" + log + "\"", &pid_);
-        WaitFor([&] {
-            for (HWND w = FindWindowExA(0, 0, "Winamp v1.x", 0); w;
-                 w = FindWindowExA(0, w, "Winamp v1.x", 0)) {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                if (pid == pid_)
-                    window_ = w;
-            }
-            return window_ != 0;
-        });
-    }
-    ~WinAmp()
-    {
-        if (window_)
-            PostMessageA(window_, WM_CLOSE, 0, 0);
-        if (process_ && WaitExit(process_, 5000) == -1)
-            TerminateProcess(process_, 1);
-        if (process_)
-            CloseHandle(process_);
-    }
-    HWND window() const { return window_; }
-    std::vector<unsigned> commands() const
-    {
-        std::vector<unsigned> ids;
-        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log_), {WM_COMMAND}))
-            ids.push_back((unsigned)m.wparam);
-        return ids;
-    }
-    size_t count(unsigned id) const
-    {
-        size_t n = 0;
-        for (unsigned c : commands())
-            n += c == id;
-        return n;
-    }
-    bool waitCount(unsigned id, size_t n, int timeout_ms = 5000) const
-    {
-        return WaitFor([&] { return count(id) >= n; }, timeout_ms);
-    }
-
-private:
-    std::string log_;
-    HANDLE process_ = 0;
-    DWORD pid_ = 0;
-    HWND window_ = 0;
-};
+/* The WinAmp stand-in with its log. */
+typedef StandInProcess WinAmp;
 
 std::string IniValue(const Mirabeam &program, const char *section, const char *key)
 {
@@ -113,7 +64,7 @@ protected:
     void SetUp() override
     {
         std::string exe = InstallPlayerAsInstaller(install_, files_.path(), "WINAMP.EXE");
-        winamp_.reset(new WinAmp(exe, files_.file("winamp.log")));
+        winamp_.reset(new WinAmp(exe, files_.file("winamp.log"), "Winamp v1.x"));
         ASSERT_TRUE(winamp_->window()) << "WinAmp stand-in";
     }
     /* WinAmp selected (no decoder), the network remote open on server. */

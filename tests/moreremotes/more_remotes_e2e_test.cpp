@@ -14,6 +14,7 @@
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/msglog.h"
+#include "support/standin_process.h"
 
 namespace {
 
@@ -23,54 +24,13 @@ const unsigned WINAMP_PLAY = 40045, WINAMP_STOP = 40047, WINAMP_PAUSE = 40046;
 enum { X10 = 3, ANIMAX = 4, FAST_MEDIA = 5, IRMAN = 6 };
 enum { ID_TABSHEET = 10, TAB_REMOTE = 1, MSG_GET_SELECTION = 1028, ID_ASSIGN_KEY = 101 };
 
-/* A stand-in program with its log; ended by the destructor. */
-class StandIn {
-public:
-    StandIn(const std::string &exe, const std::string &log, const char *window_class,
-            const std::string &extra = "")
-        : log_(log)
-    {
-        process_ = StartProcess(exe, "\"" + log + "\"" + extra, &pid_);
-        WaitFor([&] { return (window_ = FindOwnWindow(window_class)) != 0; }, 10000);
-    }
-    ~StandIn()
-    {
-        if (window_)
-            PostMessageA(window_, WM_CLOSE, 0, 0);
-        if (process_ && WaitExit(process_, 5000) == -1)
-            TerminateProcess(process_, 1);
-        if (process_)
-            CloseHandle(process_);
-    }
-    HWND window() const { return window_; }
-    MessageSequence log(std::vector<unsigned> only) const
-    {
-        return FilterMessages(ReadMessageLog(log_), only);
-    }
-
-private:
-    HWND FindOwnWindow(const char *window_class)
-    {
-        for (HWND w = FindWindowExA(0, 0, window_class, 0); w; w = FindWindowExA(0, w, window_class, 0)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid == pid_)
-                return w;
-        }
-        return 0;
-    }
-    std::string log_;
-    HANDLE process_ = 0;
-    DWORD pid_ = 0;
-    HWND window_ = 0;
-};
 
 class MoreRemotes : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string winamp = InstallPlayerAsInstaller(install_, files_.path(), "WINAMP.EXE");
-        winamp_.reset(new StandIn(winamp, files_.file("winamp.log"), "Winamp v1.x"));
+        winamp_.reset(new StandInProcess(winamp, files_.file("winamp.log"), "Winamp v1.x"));
         ASSERT_TRUE(winamp_->window()) << "WinAmp stand-in";
     }
     /* WinAmp is selected (no decoder, position 2); the remote as given. */
@@ -94,12 +54,12 @@ protected:
 
     ScratchDir files_;
     TestInstall install_;
-    std::unique_ptr<StandIn> winamp_;
+    std::unique_ptr<StandInProcess> winamp_;
 };
 
 TEST_F(MoreRemotes, FastMediaKeyIsDispatchedAsTwelveFromSixAndTheSoftwareSeesItReleased)
 {
-    StandIn fast_media(SupportDir() + "\\fastmedia_standin.exe", files_.file("fastmedia.log"),
+    StandInProcess fast_media(SupportDir() + "\\fastmedia_standin.exe", files_.file("fastmedia.log"),
                        "PBKeyWClass");
     ASSERT_TRUE(fast_media.window());
     /* Code 12 also stands in the columns of the X10 software and the IRMan. */
@@ -129,7 +89,7 @@ TEST_F(MoreRemotes, X10KeyReachesThePlayerAndTheButtonsAreRestoredAtExit)
     for (int i = 0; i < 40; ++i)
         install_.setString(HKEY_CURRENT_USER, pc, std::to_string(i).c_str(),
                            "KEYSTROKE \"" + std::to_string(i) + "\"");
-    StandIn x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
+    StandInProcess x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
     ASSERT_TRUE(x10.window());
     Mirabeam program(Ini(X10, 1, "Stop_4=37\r\nPlay_6=37\r\nPause_7=37\r\n"));
     ASSERT_TRUE(program.start());
@@ -187,7 +147,7 @@ TEST_F(MoreRemotes, X10ValuesOfAKilledRunAreBackBeforeTheRemoteOpensAgain)
     for (int i = 0; i < 40; ++i)
         originals.push_back(raw(i));
     ASSERT_EQ("<none>", originals[39]);
-    StandIn x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
+    StandInProcess x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
     ASSERT_TRUE(x10.window());
     Mirabeam program(Ini(X10, 1, ""));
     auto start_and_kill = [&] {
@@ -270,7 +230,7 @@ TEST_F(MoreRemotes, AnimaxKeyRunsTheProgramWithTheCodeAfterTheSwitchToItsSetting
     struct WinIniEntry {
         ~WinIniEntry() { WriteProfileStringA("AnIR", 0, 0); }
     } win_ini_entry;
-    StandIn player(animax + "\\APLAY32.EXE", files_.file("animax.log"), "TAnimaXPlayer");
+    StandInProcess player(animax + "\\APLAY32.EXE", files_.file("animax.log"), "TAnimaXPlayer");
     ASSERT_TRUE(player.window());
 
     Mirabeam program(Ini(ANIMAX, 1, "Play_5=13\r\nStop_6=13\r\n"));

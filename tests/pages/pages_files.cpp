@@ -5,37 +5,9 @@
 
 #include "support/harness.h"
 
-std::string ReadWholeFile(const std::string &path, bool *found)
-{
-    std::string out;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (found)
-        *found = f != 0;
-    if (!f)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    fclose(f);
-    return out;
-}
-
-bool FileExists(const std::string &path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::string SourceManualPath()
 {
-    const char *source = getenv("MIRABEAM_SOURCE_DIR");
-    std::string path = source ? source : "";
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    return path + "\\resources\\manual.htm";
+    return WindowsPath(getenv("MIRABEAM_SOURCE_DIR")) + "\\resources\\manual.htm";
 }
 
 std::string TempManualPath()

@@ -5,12 +5,10 @@
 #include <windows.h>
 #include <string>
 
+#include "support/files.h"
+
 #define TEST_RUN_KEY "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"
 #define TEST_RUN_VALUE "Mirabeam"
-
-/* Whole file as bytes; found reports whether it could be read. */
-std::string ReadWholeFile(const std::string &path, bool *found = 0);
-bool FileExists(const std::string &path);
 
 /* resources/manual.htm of the source tree (from MIRABEAM_SOURCE_DIR). */
 std::string SourceManualPath();

@@ -1,31 +1,26 @@
 #!/usr/bin/env bash
 # Runs the Shutdown test in a Wine prefix of its own and checks that the
 # session really ended it and that the program saved its settings first.
-# The prefix gets the Windows version that MIRABEAM_WINVER names, as the
-# run's own prefix does (scripts/wine-version.sh).
+# The prefix has the Windows version that MIRABEAM_WINVER names, as the
+# pass's prefix does (scripts/wine-version.sh).
 # Usage: own_prefix.sh <shutdown_test.exe>
 set -u
 exe=$1
-. "$(dirname "$0")/../../scripts/wine-version.sh"
-prefix=$(mktemp -d /tmp/mirabeam-own.XXXXXX)
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+. "$(dirname "$0")/../../scripts/wine-session.sh"
 export MIRABEAM_OWN_PREFIX=1
-# A virtual display of its own too: two Wine sessions on one display contend
-# for its tray and selections, and the other tests' next window start waited
-# about ten seconds after this session had ended.
-display_pid=
-trap 'wineserver -k >/dev/null 2>&1; [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null; rm -rf "$prefix"' EXIT
-if [ -z "${MIRABEAM_USE_DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$prefix.display" >/dev/null 2>&1 &
-    display_pid=$!
-    for _ in $(seq 1 100); do [ -s "$prefix.display" ] && break; sleep 0.05; done
-    [ -s "$prefix.display" ] && export DISPLAY=":$(head -n1 "$prefix.display")"
-    rm -f "$prefix.display"
+# A session of its own (prefix, server, and display too: two Wine sessions
+# on one display contend for its tray and selections): a copy of the pass's
+# booted prefix where there is one, else a prefix booted here.
+if [ -n "${MIRABEAM_PREFIX_TEMPLATE:-}" ]; then
+    prefix=$(mktemp -d "$MIRABEAM_PREFIX_DIR/s.XXXXXX")
+    rmdir "$prefix"
+    wine_prefix_copy "$MIRABEAM_PREFIX_TEMPLATE" "$prefix" || exit 1
+else
+    prefix=$(mktemp -d /tmp/mirabeam-own.XXXXXX)
+    wine_prefix_boot "$prefix" || exit 1
 fi
-
-wineboot -i >/dev/null 2>&1
-wine_version_apply || exit 1
+trap 'wine_session_down' EXIT
+wine_session_up "$prefix" nocables || exit 1
 start=$(date +%s)
 out=$(timeout 120 wine "$exe" 2>&1)
 took=$(( $(date +%s) - start ))

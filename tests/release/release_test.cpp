@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/encore_driver_folder.h"
+#include "support/files.h"
 #include "support/harness.h"
 #include "support/installers.h"
 
@@ -25,18 +26,7 @@ const char kX10Pc[] = "Software\\X10\\RFMouse\\PC";
 enum { CMD_EXIT = 112, ID_TABSHEET = 10, MSG_GET_SELECTION = 1028, ID_RUN_AT_STARTUP = 22,
        TAB_PROGRAM = 0, TAB_ABOUT = 4, X10_REMOTE = 3 };
 
-std::string Env(const char *name)
-{
-    const char *value = getenv(name);
-    std::string path = value ? value : "";
-    if (!path.empty() && path[0] == '/') {
-        std::string out = "Z:";
-        for (char c : path)
-            out += c == '/' ? '\\' : c;
-        return out;
-    }
-    return path;
-}
+std::string Env(const char *name) { return WindowsPath(getenv(name)); }
 
 std::string SetupPath() { return Env("MIRABEAM_SETUP"); }
 std::string ManualPath() { return Env("MIRABEAM_SOURCE_DIR") + "\\resources\\manual.htm"; }
@@ -55,31 +45,6 @@ std::string VersionOfFileName()
 bool Windows98Mode() { return (GetVersion() & 0x80000000u) != 0; }
 
 std::string InstalledFile(const char *name) { return std::string(kInstallDir) + "\\" + name; }
-
-std::string ReadFile(const std::string &path, bool *found = 0)
-{
-    std::string out;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (found)
-        *found = f != 0;
-    if (!f)
-        return out;
-    char buf[8192];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    fclose(f);
-    return out;
-}
-
-bool WriteFile(const std::string &path, const std::string &content)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = fwrite(content.data(), 1, content.size(), f) == content.size();
-    return fclose(f) == 0 && ok;
-}
 
 bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != 0xFFFFFFFFu; }
 
@@ -366,15 +331,15 @@ protected:
     /* An older copy of the program in place: the release's bytes and more. */
     std::string MakeOlderCopy()
     {
-        std::string older = ReadFile(BuiltProgramPath()) + std::string(512, '\x5A');
-        EXPECT_TRUE(WriteFile(InstalledFile("mirabeam.exe"), older));
+        std::string older = ReadWholeFile(BuiltProgramPath()) + std::string(512, '\x5A');
+        EXPECT_TRUE(WriteWholeFile(InstalledFile("mirabeam.exe"), older));
         return older;
     }
     void ExpectInstalledFiles()
     {
-        EXPECT_EQ(ReadFile(BuiltProgramPath()), ReadFile(InstalledFile("mirabeam.exe")))
+        EXPECT_EQ(ReadWholeFile(BuiltProgramPath()), ReadWholeFile(InstalledFile("mirabeam.exe")))
             << "the installed program is the build's mirabeam.exe";
-        EXPECT_EQ(ReadFile(ManualPath()), ReadFile(InstalledFile("mirabeam.htm")));
+        EXPECT_EQ(ReadWholeFile(ManualPath()), ReadWholeFile(InstalledFile("mirabeam.htm")));
     }
     TestInstall install_;
 };
@@ -507,11 +472,11 @@ private:
 TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
 {
     ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
-    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), "[Preferences]\r\nStartupDelay=2\r\n"));
+    ASSERT_TRUE(WriteWholeFile(InstalledFile("MIRABEAM.INI"), "[Preferences]\r\nStartupDelay=2\r\n"));
     /* Temporary files that a program that did not end normally left behind. */
     OwnTempFolder temp;
     std::string dll = temp.file("MIRABEAM.DLL"), manual = temp.file("MIRABEAM.HTM");
-    ASSERT_TRUE(WriteFile(dll, "left") && WriteFile(manual, "left"));
+    ASSERT_TRUE(WriteWholeFile(dll, "left") && WriteWholeFile(manual, "left"));
 
     HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"");
     temp.restore();
@@ -620,10 +585,10 @@ TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
         EXPECT_EQ(row.value, GetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, row.name)) << row.name;
     DWORD size_kb = 0;
     ASSERT_TRUE(GetRegDword(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize", &size_kb));
-    DWORD files_kb = (DWORD)(ReadFile(InstalledFile("mirabeam.exe")).size() +
-                             ReadFile(InstalledFile("mirabeam.htm")).size()) / 1024;
+    DWORD files_kb = (DWORD)(ReadWholeFile(InstalledFile("mirabeam.exe")).size() +
+                             ReadWholeFile(InstalledFile("mirabeam.htm")).size()) / 1024;
     EXPECT_GE(size_kb, files_kb);
-    EXPECT_LE(size_kb, files_kb + 4 + (DWORD)ReadFile(InstalledFile("uninstall.exe")).size() / 1024);
+    EXPECT_LE(size_kb, files_kb + 4 + (DWORD)ReadWholeFile(InstalledFile("uninstall.exe")).size() / 1024);
 
     bool found = false;
     std::string run = RunValue(&found);
@@ -711,7 +676,7 @@ TEST_F(Release, InstallOverARunningOlderCopyKeepsTheSettingsAndAsksItToExit)
 {
     ASSERT_EQ(0, RunSetup("/S"));
     MakeOlderCopy();
-    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), kCustomIni));
+    ASSERT_TRUE(WriteWholeFile(InstalledFile("MIRABEAM.INI"), kCustomIni));
     InstalledProgram older;
     ASSERT_TRUE(older.start());
 
@@ -722,7 +687,7 @@ TEST_F(Release, InstallOverARunningOlderCopyKeepsTheSettingsAndAsksItToExit)
     EXPECT_EQ(0, older.exitCode());
     ExpectInstalledFiles();
 
-    std::string ini = ReadFile(InstalledFile("MIRABEAM.INI"));
+    std::string ini = ReadWholeFile(InstalledFile("MIRABEAM.INI"));
     EXPECT_NE(std::string::npos, ini.find("Marker=kept")) << ini;
     EXPECT_NE(std::string::npos, ini.find("StartupDelay=4")) << ini;
     /* Its own Exit saved every setting, which the customised file lacked. */
@@ -763,7 +728,7 @@ TEST_F(Release, ProgramThatDoesNotExitLeavesTheOlderInstallAsItWas)
     EXPECT_EQ(CMD_EXIT, (int)(UINT_PTR)GetPropA(stubborn, "asked"))
         << "asked as the tray menu's Exit asks";
     EXPECT_GE(took, 5000u) << "it waited for the program before it gave up";
-    EXPECT_TRUE(older == ReadFile(InstalledFile("mirabeam.exe"))) << "the older program is untouched";
+    EXPECT_TRUE(older == ReadWholeFile(InstalledFile("mirabeam.exe"))) << "the older program is untouched";
     RemovePropA(stubborn, "asked");
     DestroyWindow(stubborn);
     UnregisterClassA("Tabs", wc.hInstance);
@@ -792,8 +757,8 @@ TEST_F(Release, SilentUninstallEndsTheProgramRestoresX10AndKeepsSettingsAndUserF
     ASSERT_TRUE(WaitFor([] { return FindWindowA("X10TRAY", 0) != 0; }));
 
     ASSERT_EQ(0, RunSetup("/S"));
-    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), kX10Ini));
-    ASSERT_TRUE(WriteFile(InstalledFile("my remote notes.txt"), "mine"));
+    ASSERT_TRUE(WriteWholeFile(InstalledFile("MIRABEAM.INI"), kX10Ini));
+    ASSERT_TRUE(WriteWholeFile(InstalledFile("my remote notes.txt"), "mine"));
     InstalledProgram program;
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(WaitFor([] { return X10Original(37) != GetRegString(HKEY_CURRENT_USER, kX10Pc, "37"); }))
@@ -817,7 +782,7 @@ TEST_F(Release, SilentUninstallEndsTheProgramRestoresX10AndKeepsSettingsAndUserF
             << "X10 button " << i;
     EXPECT_EQ((std::vector<std::string>{"MIRABEAM.INI", "my remote notes.txt"}),
               FolderNames(kInstallDir));
-    EXPECT_NE(std::string::npos, ReadFile(InstalledFile("MIRABEAM.INI")).find("Marker=kept"));
+    EXPECT_NE(std::string::npos, ReadWholeFile(InstalledFile("MIRABEAM.INI")).find("Marker=kept"));
     EXPECT_FALSE(Exists(StartMenuFolder()));
     bool found = true;
     RunValue(&found);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <stdio.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "support/installers.h"
 #include "support/msglog.h"
 #include "support/null_modem.h"
+#include "support/standin_process.h"
 
 namespace {
 
@@ -46,37 +48,20 @@ void Power(const Mirabeam &program, WPARAM event)
 
 class Comeback : public ::testing::Test {
 protected:
-    void SetUp() override { player_log_ = scratch_.file("winamp.log"); }
-    void TearDown() override
-    {
-        if (player_) {
-            HWND window = FindWindowA("Winamp v1.x", 0);
-            if (window)
-                PostMessageA(window, WM_CLOSE, 0, 0);
-            if (WaitExit(player_) == -1)
-                TerminateProcess(player_, 1);
-            CloseHandle(player_);
-        }
-    }
-    /* Installs and starts the WinAmp stand-in, then the program. */
+    /* Installs and starts the WinAmp stand-in, then the program. WinAmp is
+     * found by its own process: a window of that class alone may be another
+     * test's WinAmp still closing (in a server that tests share, another
+     * executable's), whose log this test does not read. */
     bool Start(Mirabeam &program)
     {
-        std::string winamp = InstallPlayerProgram(install_, scratch_.file("winamp"), "WINAMP.EXE");
-        RegisterAppPath(install_, "WINAMP.EXE", winamp);
-        player_ = StartProcess(winamp, "\"" + player_log_ + "\"");
+        std::string exe = InstallPlayerProgram(install_, scratch_.file("winamp"), "WINAMP.EXE");
+        RegisterAppPath(install_, "WINAMP.EXE", exe);
         /* A stand-in's first window can take long right after a test that
          * ended a Wine session; the wait only bounds a failure. */
-        if (!player_ || !WaitFor([] { return FindWindowA("Winamp v1.x", 0) != 0; }, 30000))
-            return false;
-        return program.start();
+        winamp_.reset(new StandInProcess(exe, scratch_.file("winamp.log"), "Winamp v1.x", "", 30000));
+        return winamp_->window() && program.start();
     }
-    std::vector<unsigned long> Commands()
-    {
-        std::vector<unsigned long> ids;
-        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(player_log_), {WM_COMMAND}))
-            ids.push_back(m.wparam);
-        return ids;
-    }
+    std::vector<unsigned> Commands() { return winamp_->commands(); }
     /* Plays the key every 200 ms until WinAmp has one command more (bounded);
      * the time that took, or -1. */
     double KeyUntilCommand(NullModem &cable, unsigned char key, unsigned command, int limit_ms)
@@ -97,8 +82,7 @@ protected:
 
     ScratchDir scratch_;
     TestInstall install_;
-    std::string player_log_;
-    HANDLE player_ = 0;
+    std::unique_ptr<StandInProcess> winamp_;
 };
 
 TEST_F(Comeback, CablePulledOutAndPutBackOrKeptAwayTekramKeysComeBack)
@@ -177,7 +161,7 @@ TEST_F(Comeback, SuspendClosesThePortAndResumeOpensItAgain)
         cable.play({0x05});
         WaitFor([&] { return Commands().size() > had; }, 2000);
         Sleep(300);
-        std::vector<unsigned long> now = Commands();
+        std::vector<unsigned> now = Commands();
         EXPECT_EQ(had + 1, now.size()) << "one key, one command: one reader";
     }
     /* Two resumes in a row leave it open once. */

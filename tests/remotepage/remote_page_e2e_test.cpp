@@ -347,7 +347,8 @@ TEST_F(RemotePageTest, TheAssignWindowDisablesTheMainWindowWhileItExists)
 {
     Start("[Preferences]\r\nKeyboardEnable=1\r\n");
     ASSERT_TRUE(list().ready());
-    EXPECT_EQ(1, slot3());
+    /* Set when the hooks are installed, which may come after the window. */
+    EXPECT_TRUE(WaitFor([&] { return slot3() == 1; })) << slot3();
 
     /* Assign Key without a selected row does nothing. */
     ASSERT_TRUE(list().select(-1));

@@ -6,21 +6,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-static std::string UnixToWindows(const char *path)
-{
-    if (!path || !*path)
-        return "";
-    if (path[0] != '/')
-        return path;
-    std::string out = "Z:";
-    for (const char *p = path; *p; ++p)
-        out += *p == '/' ? '\\' : *p;
-    return out;
-}
+#include "support/files.h"
 
-std::string BuiltProgramPath() { return UnixToWindows(getenv("MIRABEAM_EXE")); }
-std::string TestImageProgramPath() { return UnixToWindows(getenv("MIRABEAM_TEST_IMAGE_EXE")); }
-std::string SupportDir() { return UnixToWindows(getenv("MIRABEAM_SUPPORT_DIR")); }
+std::string BuiltProgramPath() { return WindowsPath(getenv("MIRABEAM_EXE")); }
+std::string TestImageProgramPath() { return WindowsPath(getenv("MIRABEAM_TEST_IMAGE_EXE")); }
+std::string SupportDir() { return WindowsPath(getenv("MIRABEAM_SUPPORT_DIR")); }
 
 bool PrefixIsWindows9x()
 {
@@ -72,26 +62,10 @@ ScratchDir::~ScratchDir() { RemoveTree(path_); }
 
 void ScratchDir::write(const char *name, const std::string &content) const
 {
-    FILE *f = fopen(file(name).c_str(), "wb");
-    if (f) {
-        fwrite(content.data(), 1, content.size(), f);
-        fclose(f);
-    }
+    WriteWholeFile(file(name), content);
 }
 
-std::string ScratchDir::read(const char *name) const
-{
-    std::string out;
-    FILE *f = fopen(file(name).c_str(), "rb");
-    if (!f)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    fclose(f);
-    return out;
-}
+std::string ScratchDir::read(const char *name) const { return ReadWholeFile(file(name)); }
 
 HANDLE StartProcess(const std::string &exe, const std::string &args, DWORD *pid)
 {
@@ -391,7 +365,9 @@ bool ShowTab(const Mirabeam &program, int index)
     HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
     if (!tabs)
         return false;
-    SendToProgram(tabs, TCM_SETCURFOCUS, index, 0);
+    /* Posted, as a click comes: after what the program has queued before
+     * (a remote key on its way, say), not ahead of it as a sent one would. */
+    PostMessageA(tabs, TCM_SETCURFOCUS, index, 0);
     return WaitFor([&] {
         return SendToProgram(tabsheet, MSG_GET_SELECTION, 0, 0) == index && GetDlgItem(tabsheet, index);
     });

@@ -219,6 +219,46 @@ void NullModem::drainNear()
     CloseHandle(port);
 }
 
+size_t NullModem::fillFromNear(const Bytes &pattern)
+{
+    HANDLE port = CreateFileA(nearName().c_str(), GENERIC_READ | GENERIC_WRITE, 0, 0, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED, 0);
+    if (port == INVALID_HANDLE_VALUE || pattern.empty())
+        return 0;
+    /* Small writes, so that every bit of room the cable's copier makes
+     * completes one: a write that stays pending a whole second means that
+     * nothing moves. (A copier that is only slow on a loaded machine still
+     * moves a few bytes in a second.) */
+    Bytes chunk;
+    while (chunk.size() < 64)
+        chunk.insert(chunk.end(), pattern.begin(), pattern.end());
+    HANDLE done = CreateEventA(0, TRUE, FALSE, 0);
+    size_t total = 0;
+    for (int i = 0; i < 16384; ++i) {
+        OVERLAPPED o;
+        memset(&o, 0, sizeof o);
+        o.hEvent = done;
+        ResetEvent(done);
+        DWORD written = 0;
+        if (!WriteFile(port, chunk.data(), (DWORD)chunk.size(), &written, &o)) {
+            if (GetLastError() != ERROR_IO_PENDING)
+                break;
+            if (WaitForSingleObject(done, 1000) != WAIT_OBJECT_0) {
+                CancelIo(port);
+                WaitForSingleObject(done, 1000);
+                GetOverlappedResult(port, &o, &written, FALSE);
+                total += written;
+                break;
+            }
+            GetOverlappedResult(port, &o, &written, FALSE);
+        }
+        total += written;
+    }
+    CloseHandle(done);
+    CloseHandle(port);
+    return total;
+}
+
 std::string NullModem::pidFile() const
 {
     const char *dir = getenv("NULL_MODEM_DIR");

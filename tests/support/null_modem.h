@@ -1,7 +1,7 @@
 /* The far end of a virtual null-modem cable (scripts/null-modem.sh): the
  * program under test opens COMn (n = 1..4), the test opens COMn+4 here and
  * plays a serial receiver on it, byte for byte at the receiver's speed.
- * Tests that use a cable take the CTest resource lock "null_modem". */
+ * Every test executable has cables of its own (scripts/wine-run.sh). */
 #ifndef MIRABEAM_TEST_NULL_MODEM_H
 #define MIRABEAM_TEST_NULL_MODEM_H
 
@@ -59,6 +59,12 @@ public:
     /* Throws away what waits for the program side. Only while the program
      * side is closed. */
     void drainNear();
+
+    /* Fills the cable from the program side (the far end open, never read)
+     * with the pattern until it takes no more: a small write stays pending
+     * for a second. Returns how many bytes it took. Only while the program
+     * side is closed. */
+    size_t fillFromNear(const Bytes &pattern);
 
     /* Pulls the cable out: the ports open on it now fail every read. Waits
      * until a fresh cable has taken its place (bounded). */

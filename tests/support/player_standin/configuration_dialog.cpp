@@ -163,9 +163,12 @@ void OpenConfigurationDialog(HINSTANCE instance, HWND owner, const char *log_pat
     if (dialog || !RegisterDialogClasses(instance))
         return;
     chosenMode = playerMode;
-    /* Hidden like the player window: FindWindowA finds it all the same. */
-    dialog = CreateWindowA("StandInConfiguration", "Configuration", WS_POPUP | WS_CAPTION, 0, 0,
-                           320, 220, owner, 0, instance, 0);
+    /* Hidden like the player window: FindWindowA finds it all the same.
+     * Named only once its tabs are there, as a dialog made from a template
+     * comes with its controls: a program that finds it by its name on a
+     * busy machine would otherwise find it still empty. */
+    dialog = CreateWindowA("StandInConfiguration", "", WS_POPUP | WS_CAPTION, 0, 0, 320, 220, owner,
+                           0, instance, 0);
     HWND tabs = CreateWindowA(WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 5, 5, 300, 180, dialog,
                               (HMENU)TABS_ID, instance, 0);
     TCITEMA item;
@@ -175,4 +178,5 @@ void OpenConfigurationDialog(HINSTANCE instance, HWND owner, const char *log_pat
     SendMessageA(tabs, TCM_INSERTITEMA, 0, (LPARAM)&item);
     item.pszText = (char *)"Video";
     SendMessageA(tabs, TCM_INSERTITEMA, 1, (LPARAM)&item);
+    SetWindowTextA(dialog, "Configuration");
 }
