@@ -197,7 +197,7 @@ TEST_F(MoreRemotes, X10WithNowhereToKeepTheOriginalsReplacesNothing)
     for (int i = 0; i < 40; ++i)
         install_.setString(HKEY_CURRENT_USER, pc, std::to_string(i).c_str(),
                            "KEYSTROKE \"" + std::to_string(i) + "\"");
-    StandIn x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
+    StandInProcess x10(SupportDir() + "\\x10_standin.exe", files_.file("x10.log"), "X10TRAY");
     ASSERT_TRUE(x10.window());
     Mirabeam program(Ini(X10, 1, ""));
     ASSERT_TRUE(CreateDirectoryA(program.dir().file("MIRABEAM.X10").c_str(), 0));

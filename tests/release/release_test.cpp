@@ -511,9 +511,9 @@ TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
 TEST_F(Release, UninstallKeepsOriginalsThatCouldNotGoBackAndSaysWhy)
 {
     ASSERT_EQ(0, RunSetup("/S"));
-    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.INI"), kCustomIni));
+    ASSERT_TRUE(WriteWholeFile(InstalledFile("MIRABEAM.INI"), kCustomIni));
     const std::string kept = "[X10 Originals]\r\nMode=DVD\r\n0=1:4100\r\n";
-    ASSERT_TRUE(WriteFile(InstalledFile("MIRABEAM.X10"), kept));
+    ASSERT_TRUE(WriteWholeFile(InstalledFile("MIRABEAM.X10"), kept));
 
     HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"");
     ASSERT_TRUE(uninstaller);
@@ -539,8 +539,8 @@ TEST_F(Release, UninstallKeepsOriginalsThatCouldNotGoBackAndSaysWhy)
     EXPECT_FALSE(asked) << "no question whether to keep the settings: they are kept";
     ExpectUninstalledPageAndFinish();
     EXPECT_EQ((std::vector<std::string>{"MIRABEAM.INI", "MIRABEAM.X10"}), FolderNames(kInstallDir));
-    EXPECT_EQ(kept, ReadFile(InstalledFile("MIRABEAM.X10")));
-    EXPECT_NE(std::string::npos, ReadFile(InstalledFile("MIRABEAM.INI")).find("Marker=kept"));
+    EXPECT_EQ(kept, ReadWholeFile(InstalledFile("MIRABEAM.X10")));
+    EXPECT_NE(std::string::npos, ReadWholeFile(InstalledFile("MIRABEAM.INI")).find("Marker=kept"));
 }
 
 TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
@@ -835,7 +835,7 @@ std::string IconImage()
 {
     std::string setup = SetupPath();
     size_t dist = setup.rfind("\\dist\\");
-    std::string ico = ReadFile(setup.substr(0, dist) + "\\resources\\mirabeam.ico");
+    std::string ico = ReadWholeFile(setup.substr(0, dist) + "\\resources\\mirabeam.ico");
     return ico.size() > 22 ? ico.substr(22) : "";
 }
 
@@ -891,8 +891,8 @@ TEST_F(Release, InteractiveInstallWelcomesAsksAboutAnotherCopyAndStartsTheProgra
 
     const std::string icon = IconImage();
     ASSERT_GT(icon.size(), 100u);
-    EXPECT_NE(std::string::npos, ReadFile(SetupPath()).find(icon)) << "the setup program's icon";
-    EXPECT_NE(std::string::npos, ReadFile(InstalledFile("uninstall.exe")).find(icon))
+    EXPECT_NE(std::string::npos, ReadWholeFile(SetupPath()).find(icon)) << "the setup program's icon";
+    EXPECT_NE(std::string::npos, ReadWholeFile(InstalledFile("uninstall.exe")).find(icon))
         << "the uninstaller's icon";
 }
 
