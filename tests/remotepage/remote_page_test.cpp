@@ -14,10 +14,12 @@
 #include "core/contract.h"
 #include "core/settings.h"
 #include "keys/key_clear_menu.h"
+#include "keys/key_defaults.h"
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "keys/repeat_rules.h"
 #include "players/catalogue.h"
+#include "remote/irman_codes.h"
 #include "remote/remote.h"
 #include "support/product_window.h"
 #include "support/toolkit_environment.h"
@@ -457,7 +459,8 @@ TEST_F(KeyClearing, ContextMenuClearsTheChosenKeyAndTheFileAtOnce)
     MenuAnswer answer = WithMenu('r', [&] { SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, -1); });
     ASSERT_TRUE(answer.shown) << "Shift+F10 on the selected row";
     EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key", "-",
-                                        "Repeat While &Held"}),
+                                        "Repeat While &Held", "-", "Clear &All Keys of This Remote",
+                                        "&Default Keys"}),
               answer.items);
     EXPECT_EQ("(none)", OnDisk(PLAY, 1));
     EXPECT_EQ(std::string::npos, FileText().find("Play_1=")) << "the file on disk: " << FileText();
@@ -477,7 +480,8 @@ TEST_F(KeyClearing, ContextMenuClearsTheChosenKeyAndTheFileAtOnce)
     });
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ((std::vector<std::string>{"Clear &Keyboard Key", "Clear &Remote Key (grey)", "-",
-                                        "Repeat While &Held"}),
+                                        "Repeat While &Held", "-", "Clear &All Keys of This Remote",
+                                        "&Default Keys"}),
               answer.items);
     EXPECT_EQ(STOP, (int)SendMessageA(list_, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
     EXPECT_EQ("(none)", OnDisk(STOP, KEY_SOURCE_KEYBOARD));
@@ -564,7 +568,7 @@ TEST_F(KeyClearing, RepeatWhileHeldShowsAndTurnsOverTheKindAndStoresIt)
     for (const auto &step : steps) {
         MenuAnswer answer = menu_on(step.row, 'h');
         ASSERT_TRUE(answer.shown) << step.function;
-        ASSERT_EQ(4u, answer.items.size());
+        ASSERT_EQ(7u, answer.items.size());
         EXPECT_EQ(step.shown_before, answer.items[3]) << step.function;
         EXPECT_EQ(step.stored_after, repeat_on_disk(step.function)) << step.function;
         EXPECT_EQ(step.kind_after, FunctionRepeatKind(PLAYER_WINAMP, step.row)) << step.function;
@@ -582,5 +586,64 @@ TEST_F(KeyClearing, RepeatWhileHeldShowsAndTurnsOverTheKindAndStoresIt)
     LoadKeyMaps();
     EXPECT_EQ(REPEAT_HELD, FunctionRepeatKind(PLAYER_WINAMP, VOLUME_UP));
 }
+
+/* The remote column of the selected player at once: cleared, or given its
+ * ready-made keys again, each only after Yes; a remote without ready-made
+ * keys offers none. */
+TEST_F(KeyClearing, WholeRemoteColumnClearedOrGivenItsDefaultKeysAfterAsking)
+{
+    const int functions = PlayerCatalogue[PLAYER_WINAMP].function_count;
+    int defaults[64];
+    ASSERT_LE(functions, 64);
+    ASSERT_EQ(1, DefaultKeysOf(PLAYER_WINAMP, 0, defaults, functions));
+    int with_default = 0;
+    for (int f = 0; f < functions; ++f)
+        with_default += defaults[f] >= 0;
+    ASSERT_GT(with_default, 3) << "the Tekram has ready-made keys for WinAmp";
+    auto menu = [&](int key, int button) {
+        Select(STOP);
+        BoxAnswerer boxes(button);
+        WithMenu(key, [&] { SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, -1); });
+        return boxes.texts();
+    };
+
+    /* No: nothing changes. Yes: every remote key goes, the keyboard's stay. */
+    std::vector<std::string> asked = menu('a', IDNO);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("Clear every key of the remote \"Tekram AV-100\" for \"WinAmp\"?", asked[0]);
+    EXPECT_EQ("13", OnDisk(PLAY, 1));
+    EXPECT_EQ(1u, menu('a', IDYES).size());
+    for (int f = 0; f < functions; ++f)
+        EXPECT_EQ(-1, PlayerCatalogue[PLAYER_WINAMP].key_map[f][1]) << f;
+    EXPECT_EQ("(none)", OnDisk(PLAY, 1));
+    EXPECT_EQ("(none)", OnDisk(PAUSE, 1));
+    EXPECT_EQ("57", OnDisk(PLAY, KEY_SOURCE_KEYBOARD));
+    EXPECT_EQ("", Cell(page_, PLAY, 2)) << "the list shows it";
+
+    /* Default Keys: the ready-made ones back, on disk at once. */
+    StoreKeyAssignment(STOP, 1, 30);  /* one of the user's own */
+    asked = menu('d', IDYES);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_NE(std::string::npos, asked[0].find("Put back the ready-made keys of the remote \"Tekram AV-100\""))
+        << asked[0];
+    for (int f = 0; f < functions; ++f) {
+        EXPECT_EQ(defaults[f], PlayerCatalogue[PLAYER_WINAMP].key_map[f][1]) << f;
+        EXPECT_EQ(defaults[f] >= 0 ? std::to_string(defaults[f]) : "(none)", OnDisk(f, 1)) << f;
+    }
+    EXPECT_EQ("57", OnDisk(PLAY, KEY_SOURCE_KEYBOARD));
+
+    /* The IRMan learns its codes: no ready-made keys to offer. */
+    RemoteType = IRMAN_REMOTE_TYPE;
+    Select(PLAY);
+    MenuAnswer answer = WithMenu(VK_ESCAPE, [&] { SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, -1); });
+    ASSERT_EQ(7u, answer.items.size());
+    EXPECT_EQ("&Default Keys (grey)", answer.items[6]);
+    EXPECT_EQ("Clear &All Keys of This Remote (grey)", answer.items[5]);
+    RemoteType = 0;
+    for (int f = 0; f < functions; ++f)
+        if (PlayerCatalogue[PLAYER_WINAMP].key_map[f][1] >= 0 && f != PLAY && f != PAUSE)
+            StoreKeyAssignment(f, 1, -1);
+}
+
 
 }  // namespace
