@@ -24,6 +24,8 @@ namespace {
 
 enum { TABSHEET = 10, TAB_DISPLAY = 2, PORT_COMBO = 401, BAUD_COMBO = 404 };
 enum { REMOTE_KEY = 1213, PLAYER_STATUS = 1214, GET_SELECTION = 1028 };
+/* lParam of REMOTE_KEY for a key-less packet: the key before it is let go. */
+enum { REMOTE_KEY_LET_GO = 0x100 };
 const unsigned WINAMP_PLAY = 40045;
 
 std::string Sign(int glyph) { return std::string(1, (char)glyph); }
@@ -213,7 +215,9 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
         for (int i = 0; i < 4000; ++i)
             PostMessageA(program.window(), PLAYER_STATUS, 2,
                          (LPARAM)PackStatusTime(0, (unsigned)i / 60, (unsigned)i % 60));
-        /* Posted after the flood, so handled after it. */
+        /* Posted after the flood, so handled after it; let go first, so that
+         * it is a new press and not the last flood's key held. */
+        PostMessageA(program.window(), REMOTE_KEY, 0, REMOTE_KEY_LET_GO);
         PostMessageA(program.window(), REMOTE_KEY, 5, 0);
         ASSERT_TRUE(WaitFor([&] { return winamp.player.commands(WINAMP_PLAY) > plays; }, 20000));
         size_t now = PrivateBytes(program.process());
