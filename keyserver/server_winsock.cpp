@@ -1,3 +1,4 @@
+#include "core/dll_functions.h"
 #include "keyserver/server_winsock.h"
 
 const char *serverSocketLibrary = "wsock32.dll";
@@ -5,31 +6,24 @@ const char *serverSocketLibrary = "wsock32.dll";
 static ServerSocketApi api;
 static HMODULE library;
 
-template <class F> static int Find(F *slot, const char *name)
-{
-    *slot = (F)GetProcAddress(library, name);
-    return *slot != 0;
-}
+static const DllFunction functions[] = {
+    {(FARPROC *)&api.startup, "WSAStartup"},
+    {(FARPROC *)&api.cleanup, "WSACleanup"},
+    {(FARPROC *)&api.open_socket, "socket"},
+    {(FARPROC *)&api.close_socket, "closesocket"},
+    {(FARPROC *)&api.bind_socket, "bind"},
+    {(FARPROC *)&api.listen_socket, "listen"},
+    {(FARPROC *)&api.accept_socket, "accept"},
+    {(FARPROC *)&api.receive, "recv"},
+    {(FARPROC *)&api.send_bytes, "send"},
+    {(FARPROC *)&api.async_select, "WSAAsyncSelect"},
+    {(FARPROC *)&api.set_option, "setsockopt"},
+    {(FARPROC *)&api.last_error, "WSAGetLastError"},
+};
 
 static int LoadApi(void)
 {
-    if (library)
-        return 1;
-    HMODULE module = LoadLibraryA(serverSocketLibrary);
-    if (!module)
-        return 0;
-    library = module;
-    if (Find(&api.startup, "WSAStartup") && Find(&api.cleanup, "WSACleanup") &&
-        Find(&api.open_socket, "socket") && Find(&api.close_socket, "closesocket") &&
-        Find(&api.bind_socket, "bind") && Find(&api.listen_socket, "listen") &&
-        Find(&api.accept_socket, "accept") && Find(&api.receive, "recv") &&
-        Find(&api.send_bytes, "send") && Find(&api.async_select, "WSAAsyncSelect") &&
-        Find(&api.set_option, "setsockopt") &&
-        Find(&api.last_error, "WSAGetLastError"))
-        return 1;
-    FreeLibrary(module);
-    library = 0;
-    return 0;
+    return LoadDllFunctions(&library, serverSocketLibrary, functions, sizeof functions / sizeof functions[0]);
 }
 
 const ServerSocketApi *StartServerSockets(void)

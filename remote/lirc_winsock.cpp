@@ -1,3 +1,4 @@
+#include "core/dll_functions.h"
 #include "remote/lirc_winsock.h"
 
 const char *lircSocketLibrary = "wsock32.dll";
@@ -5,31 +6,22 @@ const char *lircSocketLibrary = "wsock32.dll";
 static LircSocketApi api;
 static HMODULE library;
 
-template <class F> static int Find(F *slot, const char *name)
-{
-    *slot = (F)GetProcAddress(library, name);
-    return *slot != 0;
-}
+static const DllFunction functions[] = {
+    {(FARPROC *)&api.startup, "WSAStartup"},
+    {(FARPROC *)&api.cleanup, "WSACleanup"},
+    {(FARPROC *)&api.open_socket, "socket"},
+    {(FARPROC *)&api.close_socket, "closesocket"},
+    {(FARPROC *)&api.connect_socket, "connect"},
+    {(FARPROC *)&api.receive, "recv"},
+    {(FARPROC *)&api.async_select, "WSAAsyncSelect"},
+    {(FARPROC *)&api.async_host_by_name, "WSAAsyncGetHostByName"},
+    {(FARPROC *)&api.cancel_async, "WSACancelAsyncRequest"},
+    {(FARPROC *)&api.last_error, "WSAGetLastError"},
+};
 
 static int LoadApi(void)
 {
-    if (library)
-        return 1;
-    HMODULE module = LoadLibraryA(lircSocketLibrary);
-    if (!module)
-        return 0;
-    library = module;
-    if (Find(&api.startup, "WSAStartup") && Find(&api.cleanup, "WSACleanup") &&
-        Find(&api.open_socket, "socket") && Find(&api.close_socket, "closesocket") &&
-        Find(&api.connect_socket, "connect") && Find(&api.receive, "recv") &&
-        Find(&api.async_select, "WSAAsyncSelect") &&
-        Find(&api.async_host_by_name, "WSAAsyncGetHostByName") &&
-        Find(&api.cancel_async, "WSACancelAsyncRequest") &&
-        Find(&api.last_error, "WSAGetLastError"))
-        return 1;
-    FreeLibrary(module);
-    library = 0;
-    return 0;
+    return LoadDllFunctions(&library, lircSocketLibrary, functions, sizeof functions / sizeof functions[0]);
 }
 
 const LircSocketApi *StartLircSockets(void)
