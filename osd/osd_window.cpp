@@ -156,7 +156,6 @@ void OsdShowText(const char *text)
         return;
     FitFont();
     lstrcpynA(osd.text, text ? text : "", sizeof osd.text);
-    SetWindowTextA(osd.window, osd.text);
 
     HDC dc = GetDC(osd.window);
     HGDIOBJ old = SelectObject(dc, osd.font);
@@ -168,6 +167,8 @@ void OsdShowText(const char *text)
                          size.right, size.bottom, osd.font_height);
 
     SetWindowPos(osd.window, HWND_TOPMOST, r.x, r.y, r.width, r.height, SWP_NOACTIVATE);
+    /* The window text last: whoever reads it finds the window in place. */
+    SetWindowTextA(osd.window, osd.text);
     if (!IsWindowVisible(osd.window))
         ShowWindow(osd.window, SW_SHOWNOACTIVATE);
     InvalidateRect(osd.window, 0, FALSE);

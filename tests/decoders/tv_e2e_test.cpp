@@ -295,7 +295,9 @@ TEST(LuxGeneralFunctions, RefreshAndToggleByRemoteKey)
     ASSERT_TRUE(ShowTab(program, TAB_VIDEO));
     EXPECT_EQ(1, Selection(program, IRE_SETUP)) << "the page shows the new value";
 
-    /* With the Video tab shown, the group follows at once. */
+    /* With the Video tab shown, the group follows at once. A key of no
+     * function first, so that 42 again is a new press, not 42 held. */
+    EXPECT_EQ(0, program.runSecond("99"));
     EXPECT_EQ(0, program.runSecond("42"));
     ASSERT_TRUE(board.waitTransfers(8));
     EXPECT_EQ(set_up_off, After(board.transfers(), 6));
