@@ -147,7 +147,11 @@ TEST_F(KeyServing, DebiansLircdChainedToTheProgramHandsItsLinesToIrwAndIrexec)
                            "\n" + KeyLine(0x0E, 0, "Stop") + "\n";
     EXPECT_EQ(expected, direct.readLines(3)) << "a client of the program itself";
     EXPECT_TRUE(WaitFor([&] { return lircd.irwOutput() == expected; })) << lircd.irwOutput();
-    EXPECT_TRUE(WaitFor([&] { return lircd.marked() == "Play\nStop\n"; })) << lircd.marked();
+    /* irexec starts a shell for each, which may finish in either order. */
+    EXPECT_TRUE(WaitFor([&] {
+        std::string marked = lircd.marked();
+        return marked == "Play\nStop\n" || marked == "Stop\nPlay\n";
+    })) << lircd.marked();
     EXPECT_EQ(0, program.exitNormally());
 }
 

@@ -116,7 +116,9 @@ struct WinAmpStandIn {
         ShowWindow(window, SW_SHOWNORMAL);
         for (int attempt = 0; attempt < 5; ++attempt) {
             SetForegroundWindow(window);
-            if (WaitFor([&] { return GetForegroundWindow() == window; }, 2000))
+            /* In front, and its activation handled: the focus is where the
+             * stand-in puts it. */
+            if (WaitFor([&] { return GetForegroundWindow() == window && FocusOf(window) != 0; }, 2000))
                 return true;
         }
         return false;
