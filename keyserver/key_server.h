@@ -11,7 +11,10 @@
 
 enum {
     KEY_SERVER_CLIENTS = 16,
-    KEY_SERVER_QUEUED_LINES = 256,   /* lines handed over but not yet taken */
+    /* Lines handed over but not yet taken: about a second of keys at the
+     * fastest a serial receiver sends (one-byte packets at 9600 bit/s), so
+     * that a server thread kept from running that long loses none. */
+    KEY_SERVER_QUEUED_LINES = 1024,
     KEY_SERVER_STOP_LIMIT_MS = 3000
 };
 
