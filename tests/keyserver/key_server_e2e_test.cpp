@@ -229,7 +229,11 @@ TEST_F(KeyServing, AClientThatNeverReadsIsDroppedWithoutHoldingUpTheOthersOrTheW
     ASSERT_TRUE(program.start());
     KeyClient reader;
     ASSERT_TRUE(Connect(reader));
-    /* Alternating codes all pass the repeat limiter: about 960 keys a second,
+    /* The remote is open and its keys served before the floods (6, so that
+     * the first 5 of a flood is a new press). */
+    ASSERT_TRUE(Press(0x06));
+    ASSERT_EQ(KeyLine(6, 0, "6") + "\n", reader.readLines(1));
+    /* Alternating codes are each a new press: about 960 keys a second,
      * 36 bytes each, more than 64 KB and the system's buffers per flood. */
     const int keys = 2400;
     Bytes flood;
