@@ -131,9 +131,16 @@ TEST(Program, MinimizeHidesInTrayAndTheMenuOffersItsCommands)
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(w); }));
     EXPECT_TRUE(TrayIconExists(w));
 
-    PostMessageA(w, MSG_TRAY_NOTIFY, TRAY_ID, WM_RBUTTONDOWN);
+    /* Under load in Windows 98 mode, Wine's tray window may take the
+     * activation back from the hidden window, which ends its menu at once
+     * (seen twice in ten loaded runs): a second click, as a user would make,
+     * must then open it. */
     HWND menu = 0;
-    ASSERT_TRUE(WaitFor([&] { return (menu = PopupMenu()) != 0; }, 3000));
+    for (int click = 0; click < 3 && !menu; ++click) {
+        PostMessageA(w, MSG_TRAY_NOTIFY, TRAY_ID, WM_RBUTTONDOWN);
+        WaitFor([&] { return (menu = PopupMenu()) != 0; }, 3000);
+    }
+    ASSERT_TRUE(menu) << "no tray menu after three right clicks";
     PostMessageA(w, WM_CANCELMODE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return PopupMenu() == 0; }, 3000));
 
