@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the native tests of the window-free files
-# first, again under ASan and UBSan, then replays the fuzz targets' corpus
-# and fuzzes each target for two seconds (a failure there stops the run),
-# then builds and runs every test under Wine in a prefix of Wine's NT
-# default, and then the tests labelled whole_program or by_version again in
-# a fresh prefix in Windows 98 mode.
+# under ASan and UBSan, then replays the fuzz targets' corpus and fuzzes each
+# target for two seconds (a failure there stops the run), then builds and
+# runs every test under Wine in a prefix of Wine's NT default, and then the
+# tests labelled whole_program or by_version again in a fresh prefix in
+# Windows 98 mode. The passes' prefixes boot in the background meanwhile.
 # With MIRABEAM_WINVER set (win98, win95, win2k, ...) it runs every test
 # once, in a prefix of that version. Arguments go to each pass's ctest (for
-# example -R name).
+# example -R name). scripts/host-test.sh alone runs the native tests without
+# the sanitizers, in seconds.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" packages
-start=$(date +%s%N)
-"$top/scripts/host-test.sh"
-echo "host build and tests: $(( ($(date +%s%N) - start) / 1000000 )) ms"
+
+# boot NAME WINVER: boots a pass's prefix in the background.
+boots=$(mktemp -d /tmp/mirabeam-boots.XXXXXX)
+declare -A boot_pid
+boot() {
+    MIRABEAM_WINVER=$2 "$top/scripts/wine-pass.sh" --boot "$boots/$1" >"$boots/$1.log" 2>&1 &
+    boot_pid[$1]=$!
+}
+end_boots() {
+    local name
+    for name in "${!boot_pid[@]}"; do kill "${boot_pid[$name]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    for name in "${!boot_pid[@]}"; do
+        [ -d "$boots/$name" ] && WINEPREFIX=$boots/$name wineserver -k >/dev/null 2>&1
+    done
+    rm -rf "$boots"
+}
+trap end_boots EXIT
+if [ -n "${MIRABEAM_WINVER:-}" ]; then
+    boot only "$MIRABEAM_WINVER"
+else
+    boot nt ""
+    boot win98 win98
+fi
+
 start=$(date +%s%N)
 "$top/scripts/host-test.sh" sanitize
 "$top/scripts/fuzz.sh" --check
@@ -30,23 +53,29 @@ win98_labels='^(whole_program|by_version)$'
 
 failed=()
 timings=()
-# pass NAME WINVER CTEST-ARGS...: one ctest run, every test in a copy of a
-# prefix booted for the pass.
+# pass NAME BOOT WINVER CTEST-ARGS...: one ctest run, every test in a copy
+# of the prefix booted as BOOT.
 pass() {
-    local name=$1 version=$2 began rc=0
-    shift 2
+    local name=$1 booted=$2 version=$3 began rc=0
+    shift 3
     echo "== $name"
     began=$(date +%s)
-    MIRABEAM_WINVER=$version "$top/scripts/wine-pass.sh" "${ctest_run[@]}" "$@" || rc=$?
+    if ! wait "${boot_pid[$booted]}"; then
+        cat "$boots/$booted.log"
+        echo "the prefix of the pass did not boot"
+        rc=1
+    fi
+    [ "$rc" = 0 ] && { MIRABEAM_PASS_PREFIX=$boots/$booted MIRABEAM_WINVER=$version \
+        "$top/scripts/wine-pass.sh" "${ctest_run[@]}" "$@" || rc=$?; }
     timings+=("$name: $(( $(date +%s) - began )) s")
     [ "$rc" = 0 ] || failed+=("$name")
 }
 
 if [ -n "${MIRABEAM_WINVER:-}" ]; then
-    pass "every test, prefix in $MIRABEAM_WINVER" "$MIRABEAM_WINVER" "$@"
+    pass "every test, prefix in $MIRABEAM_WINVER" only "$MIRABEAM_WINVER" "$@"
 else
-    pass "NT pass (every test)" "" "$@"
-    pass "Windows 98 pass (whole_program, by_version)" win98 -L "$win98_labels" "$@"
+    pass "NT pass (every test)" nt "" "$@"
+    pass "Windows 98 pass (whole_program, by_version)" win98 win98 -L "$win98_labels" "$@"
 fi
 printf '%s\n' "${timings[@]}"
 if [ ${#failed[@]} -gt 0 ]; then

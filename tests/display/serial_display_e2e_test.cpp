@@ -1,6 +1,7 @@
 /* The status display on a serial module through the whole program:
  * mirabeam.exe writes to COMn, the stand-in module (support/matrix_module)
  * decodes what arrives at the far end of the cable, COMn+4. */
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -203,11 +204,12 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
     EXPECT_LT(took, 1000.0);
 
     /* Floods of status items while nothing can be written. Wine's heap in
-     * the program takes one step of about 300 KB during the first few
-     * floods (at one or split over two, not always the same); texts that
-     * piled up (16 bytes and more each) would grow it by at least 64 KB at
-     * every flood, so the later half of the floods must grow nothing. */
-    enum { FLOODS = 12, LATE = FLOODS / 2 };
+     * the program grows in steps of about 300 KB now and then (at any
+     * flood, at one or split over two); texts that piled up (16 bytes and
+     * more each) would grow it by at least 64 KB at every flood. So most
+     * floods must grow nothing: the median stays small and at most two
+     * floods take a heap step. */
+    enum { FLOODS = 12 };
     size_t grown[FLOODS];
     for (int flood = 0; flood < FLOODS; ++flood) {
         size_t memory = PrivateBytes(program.process());
@@ -223,17 +225,20 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
         size_t now = PrivateBytes(program.process());
         grown[flood] = now > memory ? now - memory : 0;
     }
-    size_t total = 0, late = 0;
+    size_t total = 0;
+    int steps = 0;
     printf("whole program, %d x 4000 status items with the display blocked, bytes more memory:",
            (int)FLOODS);
     for (int flood = 0; flood < FLOODS; ++flood) {
         printf(" %zu", grown[flood]);
         total += grown[flood];
-        if (flood >= LATE)
-            late += grown[flood];
+        if (grown[flood] >= (size_t)64 * 1024)
+            ++steps;
     }
     printf("\n");
-    EXPECT_LT(late, (size_t)64 * 1024) << "the later floods grew the program";
+    std::sort(grown, grown + FLOODS);
+    EXPECT_LT(grown[FLOODS / 2], (size_t)16 * 1024) << "most floods grew the program";
+    EXPECT_LE(steps, 2) << "the floods kept growing the program";
     EXPECT_LT(total, (size_t)1024 * 1024);
 
     /* The module starts reading: after the old bytes it gets the start and
