@@ -53,6 +53,11 @@ win98_labels='^(whole_program|by_version)$'
 
 failed=()
 timings=()
+# longest LOG: the four longest entries of a ctest log, with their times.
+longest() {
+    sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$1" 2>/dev/null |
+        sort -rn | head -n 4 | awk '{printf " %s %.0f s", $2, $1}'
+}
 # pass NAME BOOT WINVER CTEST-ARGS...: one ctest run, every test in a copy
 # of the prefix booted as BOOT.
 pass() {
@@ -65,9 +70,12 @@ pass() {
         echo "the prefix of the pass did not boot"
         rc=1
     fi
-    [ "$rc" = 0 ] && { MIRABEAM_PASS_PREFIX=$boots/$booted MIRABEAM_WINVER=$version \
-        "$top/scripts/wine-pass.sh" "${ctest_run[@]}" "$@" || rc=$?; }
-    timings+=("$name: $(( $(date +%s) - began )) s")
+    if [ "$rc" = 0 ]; then
+        MIRABEAM_PASS_PREFIX=$boots/$booted MIRABEAM_WINVER=$version \
+            "$top/scripts/wine-pass.sh" "${ctest_run[@]}" "$@" 2>&1 | tee "$build/pass-$booted.log"
+        rc=${PIPESTATUS[0]}
+    fi
+    timings+=("$name: $(( $(date +%s) - began )) s, longest entries:$(longest "$build/pass-$booted.log")")
     [ "$rc" = 0 ] || failed+=("$name")
 }
 
