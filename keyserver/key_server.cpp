@@ -143,11 +143,12 @@ static int AnswerLine(void *context, const char *line, int length)
     return ServerAnswerCommand(line, length, serverVersion, &job.catalogue, QueueAnswer, context);
 }
 
-static void Accept(void)
+/* Takes one waiting connection; 0 when none waits. */
+static int Accept(void)
 {
     SOCKET socket = job.sockets->accept_socket(job.listener, 0, 0);
     if (socket == INVALID_SOCKET)
-        return;
+        return 0;
     for (int i = 0; i < KEY_SERVER_CLIENTS; ++i) {
         ServerClient *client = &job.clients[i];
         if (client->socket != INVALID_SOCKET)
@@ -161,10 +162,11 @@ static void Accept(void)
         client->socket = socket;
         ServerCommandStart(&client->commands);
         ServerOutputStart(&client->output);
-        return;
+        return 1;
     }
     /* No free slot: the client is turned away at once. */
     job.sockets->close_socket(socket);
+    return 1;
 }
 
 /* Reads and answers what has come; 0 when the client is to be dropped. */
@@ -213,6 +215,11 @@ static void DeliverLines(void)
     Unlock();
     if (count == 0)
         return;
+    /* A client whose connection was made before these keys gets them, also
+     * when its FD_ACCEPT is still in the queue. Bounded: a crowd that keeps
+     * connecting is taken by the FD_ACCEPT messages. */
+    for (int i = 0; i <= KEY_SERVER_CLIENTS && Accept(); ++i) {
+    }
     for (int c = 0; c < KEY_SERVER_CLIENTS; ++c) {
         ServerClient *client = &job.clients[c];
         if (client->socket == INVALID_SOCKET)
