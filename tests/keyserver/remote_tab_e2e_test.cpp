@@ -143,8 +143,10 @@ TEST(RemoteTab, StateLineSaysConnectedRefusedOrNameNotFoundUnderTheLabels)
             GetWindowRect(program.control(ID_SERVER_ADDRESS), &entry);
             EXPECT_LE(entry.bottom - entry.top, 22) << "one line high";
             EXPECT_TRUE(SaveWindowPng(program.window(), "keyserver_remote_tab.png"));
-            /* The server goes: the line says so. */
-            server.hangUp();
+            /* The server goes: the line says so. Hanging up alone would
+             * let the program connect again at once, so that "trying"
+             * might show too briefly to be seen. */
+            server.stop();
             EXPECT_TRUE(WaitFor([&] { return Text(state).rfind("Network remote: trying ", 0) == 0; }))
                 << Text(state);
         }

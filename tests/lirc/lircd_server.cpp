@@ -376,8 +376,7 @@ FakeLircServer::FakeLircServer(int backlog) : client_(INVALID_SOCKET), port_(0)
 
 FakeLircServer::~FakeLircServer()
 {
-    hangUp();
-    closesocket(listener_);
+    stop();
 }
 
 std::string FakeLircServer::address() const
@@ -408,6 +407,14 @@ void FakeLircServer::hangUp()
     if (client_ != INVALID_SOCKET)
         closesocket(client_);
     client_ = INVALID_SOCKET;
+}
+
+void FakeLircServer::stop()
+{
+    hangUp();
+    if (listener_ != INVALID_SOCKET)
+        closesocket(listener_);
+    listener_ = INVALID_SOCKET;
 }
 
 bool FakeLircServer::peerClosed(int timeout_ms)

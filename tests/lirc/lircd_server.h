@@ -73,6 +73,7 @@ public:
     bool accept(int timeout_ms = 10000);
     bool send(const std::string &bytes);  /* on the accepted connection */
     void hangUp();                        /* closes the accepted connection */
+    void stop();                          /* hangs up and listens no more */
     /* true when the accepted connection was closed by the other side. */
     bool peerClosed(int timeout_ms);
     SOCKET listener() const { return listener_; }
