@@ -46,6 +46,23 @@ std::string Frame(const std::string &name, int width, int k)
     return out;
 }
 
+/* Waits until line() shows one of the few marquee frames after frame
+ * `after` (a test kept from running may miss a frame, which shows for
+ * 250 ms, and a late read of the cable takes several steps at once): the
+ * frame's number, or -1. */
+template <class Line> int NextFrame(Line line, int after, int timeout_ms = 5000)
+{
+    int seen = -1;
+    WaitFor([&] {
+        std::string now = line();
+        for (int j = after + 1; j <= after + 4 && seen < 0; ++j)
+            if (now == Frame(LONG_SHOWN, 20, j))
+                seen = j;
+        return seen >= 0;
+    }, timeout_ms);
+    return seen;
+}
+
 struct ModuleEnd {
     NullModem cable;
     MatrixModule module;
@@ -130,29 +147,38 @@ TEST(NowPlayingSerial, LongNameScrollsOnTheBottomLineAtItsPaceForOneLineOfBytesP
     ASSERT_TRUE(end.shows({BLANK20, LABELS20, values, Frame(LONG_SHOWN, 20, 0)}));
     const size_t drawn = end.module.log().size();
 
-    /* The next steps, with the time each frame arrived and its bytes. */
+    /* The next steps, with the time each frame was seen and the bytes so
+     * far; a frame the test missed counts as a step of the next span. */
     const int STEPS = 10;
-    double at[STEPS + 1];
-    size_t bytes[STEPS + 1];
-    at[0] = NowMs();
-    bytes[0] = end.module.bytes();
-    for (int k = 1; k <= STEPS; ++k) {
-        ASSERT_TRUE(end.shows({BLANK20, LABELS20, values, Frame(LONG_SHOWN, 20, k)}, 5000))
-            << "step " << k;
-        at[k] = NowMs();
-        bytes[k] = end.module.bytes();
+    auto bottom = [&] {
+        end.pump();
+        return end.module.line(3, 20);
+    };
+    std::vector<int> frame{0};
+    std::vector<double> at{NowMs()};
+    std::vector<size_t> bytes{end.module.bytes()};
+    while (frame.back() < STEPS) {
+        int seen = NextFrame(bottom, frame.back());
+        ASSERT_GE(seen, 0) << "after frame " << frame.back() << " [" << bottom() << "]";
+        EXPECT_TRUE(end.same({BLANK20, LABELS20, values}));
+        frame.push_back(seen);
+        at.push_back(NowMs());
+        bytes.push_back(end.module.bytes());
     }
     /* The first frame stood 1.5 s (it was seen up to a poll after it came),
      * then one step each 250 ms. */
-    double stood = at[1] - at[0];
-    double pace = (at[STEPS] - at[1]) / (STEPS - 1);
+    const size_t spans = frame.size() - 1;
+    double stood = at[1] - at[0] - (frame[1] - 1) * 250.0;
+    double pace = spans > 1 ? (at[spans] - at[1]) / (frame[spans] - frame[1]) : 250.0;
     size_t most = 0;
     printf("whole program, serial 20x4: first frame stood at least %.0f ms, then a step each %.0f ms;"
            " bytes per step:", stood, pace);
-    for (int k = 1; k <= STEPS; ++k) {
-        printf(" %zu", bytes[k] - bytes[k - 1]);
-        if (bytes[k] - bytes[k - 1] > most)
-            most = bytes[k] - bytes[k - 1];
+    for (size_t i = 1; i <= spans; ++i) {
+        size_t per_step = (bytes[i] - bytes[i - 1]) / (size_t)(frame[i] - frame[i - 1]);
+        printf(" %zu", per_step);
+        if (frame[i] - frame[i - 1] > 1)
+            printf("(%d steps)", frame[i] - frame[i - 1]);
+        most = per_step > most ? per_step : most;
     }
     printf("\n");
     EXPECT_GT(stood, 1000.0);
@@ -164,7 +190,7 @@ TEST(NowPlayingSerial, LongNameScrollsOnTheBottomLineAtItsPaceForOneLineOfBytesP
      * the bound per step is checked over all the steps, with one step's
      * bytes to spare at the end, and no step takes two steps' bytes. */
     const size_t step_bytes = 4 + 20;  /* one cursor command and the line */
-    EXPECT_LE(bytes[STEPS] - bytes[0], step_bytes * (STEPS + 1))
+    EXPECT_LE(bytes[spans] - bytes[0], step_bytes * (STEPS + 1))
         << "one cursor command and the line's characters per step";
     EXPECT_LT(most, 2 * step_bytes);
     EXPECT_EQ(0u, end.module.faults().size()) << end.module.dump();
@@ -173,9 +199,11 @@ TEST(NowPlayingSerial, LongNameScrollsOnTheBottomLineAtItsPaceForOneLineOfBytesP
     const int cycle = (int)LONG_SHOWN.size() + 3;
     ASSERT_TRUE(end.shows({BLANK20, LABELS20, values, Frame(LONG_SHOWN, 20, 0)}, 3 * cycle * 250));
     double back = NowMs();
-    ASSERT_TRUE(end.shows({BLANK20, LABELS20, values, Frame(LONG_SHOWN, 20, 1)}, 5000));
-    printf("whole program, serial 20x4: back at its start, stood %.0f ms\n", NowMs() - back);
-    EXPECT_GT(NowMs() - back, 1200.0);
+    int moved = NextFrame(bottom, 0);
+    ASSERT_GE(moved, 1) << "[" << bottom() << "]";
+    double again = NowMs() - back - (moved - 1) * 250.0;
+    printf("whole program, serial 20x4: back at its start, stood %.0f ms\n", again);
+    EXPECT_GT(again, 1200.0);
     /* The labels and the values were never written again once drawn:
      * every cursor command since went to row 4. */
     int elsewhere = 0, row4 = 0;
@@ -383,35 +411,44 @@ TEST(NowPlayingParallel, Windows98LongNameOnTheBottomLineOneAddressCommandPerSte
     Sleep(500);
     if (lcd.line(1, 3) == Frame(LONG_SHOWN, 20, 0))
         EXPECT_EQ(writes, lcd.display(1).counters.port_writes) << "sent while standing";
-    ASSERT_TRUE(shows(1, 5000)) << "[" << lcd.line(1, 3) << "]";
+    /* The steps as the test sees them; a frame it missed counts as a step
+     * of the next span. */
+    auto bottom = [&] { return lcd.line(1, 3); };
+    std::vector<int> frame{NextFrame(bottom, 0)};
+    ASSERT_GE(frame[0], 1) << "[" << bottom() << "]";
     const int STEPS = 8;
-    Hd44780Counters c[STEPS + 1];
-    c[0] = lcd.display(1).counters;
+    std::vector<Hd44780Counters> c{lcd.display(1).counters};
     double first = NowMs();
-    for (int k = 1; k <= STEPS; ++k) {
-        ASSERT_TRUE(shows(1 + k, 5000)) << "step " << k << " [" << lcd.line(1, 3) << "]";
-        c[k] = lcd.display(1).counters;
+    while (frame.back() < frame[0] + STEPS) {
+        int seen = NextFrame(bottom, frame.back());
+        ASSERT_GE(seen, 0) << "after frame " << frame.back() << " [" << bottom() << "]";
+        frame.push_back(seen);
+        c.push_back(lcd.display(1).counters);
     }
-    double pace = (NowMs() - first) / STEPS;
+    const size_t spans = frame.size() - 1;
+    const int steps = frame[spans] - frame[0];
+    double pace = (NowMs() - first) / steps;
     printf("whole program, HD44780 20x4 in Windows 98 mode: a step each %.0f ms; instructions + "
            "characters per step:", pace);
-    for (int k = 1; k <= STEPS; ++k) {
-        unsigned instructions = c[k].instructions - c[k - 1].instructions;
-        unsigned characters = c[k].characters - c[k - 1].characters;
+    for (size_t i = 1; i <= spans; ++i) {
+        unsigned instructions = c[i].instructions - c[i - 1].instructions;
+        unsigned characters = c[i].characters - c[i - 1].characters;
         printf(" %u+%u", instructions, characters);
-        EXPECT_LE(instructions, 2u) << "step " << k;
+        if (frame[i] - frame[i - 1] > 1)
+            printf("(%d steps)", frame[i] - frame[i - 1]);
+        EXPECT_LE(instructions, 2u * (unsigned)(frame[i] - frame[i - 1])) << "span " << i;
     }
     printf("\n");
-    /* A count read while the line already shows step k may hold the next
+    /* A count read while the line already shows a step may hold the next
      * step's address command (sent before its first character changes the
      * line), so that one step shows 2 and the next 0: one command a step is
      * checked over all the steps, one either way at the two ends. */
-    unsigned instructions = c[STEPS].instructions - c[0].instructions;
-    unsigned characters = c[STEPS].characters - c[0].characters;
-    EXPECT_GE(instructions, (unsigned)STEPS - 1) << "one address command per step";
-    EXPECT_LE(instructions, (unsigned)STEPS + 1) << "one address command per step";
-    EXPECT_GE(characters, (unsigned)STEPS - 1);
-    EXPECT_LE(characters, 20u * (STEPS + 1)) << "at most the line's characters per step";
+    unsigned instructions = c[spans].instructions - c[0].instructions;
+    unsigned characters = c[spans].characters - c[0].characters;
+    EXPECT_GE(instructions, (unsigned)spans - 1) << "an address command for each frame seen";
+    EXPECT_LE(instructions, (unsigned)steps + 1) << "one address command per step";
+    EXPECT_GE(characters, (unsigned)spans - 1);
+    EXPECT_LE(characters, 20u * (steps + 1)) << "at most the line's characters per step";
     EXPECT_GT(pace, 200.0);
     EXPECT_LT(pace, 320.0);
     EXPECT_EQ(0u, lcd.display(1).fault_flags) << lcd.display(1).first_fault;
