@@ -21,8 +21,14 @@ boot() {
     boot_pid[$1]=$!
 }
 end_boots() {
-    local name
-    for name in "${!boot_pid[@]}"; do kill "${boot_pid[$name]}" 2>/dev/null || true; done
+    local name pid
+    # Only a boot still running as our child: a finished one's number may
+    # belong to another process by now.
+    for name in "${!boot_pid[@]}"; do
+        pid=${boot_pid[$name]}
+        [ "$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -d' ' -f2)" = "$BASHPID" ] &&
+            kill "$pid" 2>/dev/null
+    done
     wait 2>/dev/null || true
     for name in "${!boot_pid[@]}"; do
         [ -d "$boots/$name" ] && WINEPREFIX=$boots/$name wineserver -k >/dev/null 2>&1
