@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/percentile.h"
 #include "lirc/lircd_server.h"
 #include "support/harness.h"
 #include "support/installers.h"
@@ -39,14 +40,6 @@ LRESULT CALLBACK PlayerProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     if (message == WM_COMMAND && (LOWORD(wparam) == WINAMP_PLAY || LOWORD(wparam) == WINAMP_VOLUME_UP))
         commandTimes.push_back(NowMs());
     return DefWindowProcA(window, message, wparam, lparam);
-}
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[(size_t)(fraction * (double)(values.size() - 1) + 0.5)];
 }
 
 void Pump(int ms)

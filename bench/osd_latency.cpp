@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/percentile.h"
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/null_modem.h"
@@ -33,14 +34,6 @@ LRESULT CALLBACK PlayerProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         (LOWORD(wparam) == WINAMP_VOLUME_UP || LOWORD(wparam) == WINAMP_VOLUME_DOWN))
         commandAt = NowMs();
     return DefWindowProcA(window, message, wparam, lparam);
-}
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[(size_t)(fraction * (double)(values.size() - 1) + 0.5)];
 }
 
 void Pump()
