@@ -5,7 +5,7 @@
 # screenshot of the main window and ends it again.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" program
 build=${MIRABEAM_BUILD_DIR:-$top/build}
 export WINEPREFIX=${MIRABEAM_WINEPREFIX:-$HOME/.mirabeam-wine}
 export WINEARCH=win32 WINEDEBUG=-all

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian (as root), then
 # configures and builds into build/. Safe to run again.
-# Usage: scripts/setup.sh [packages]   (packages: install only, build nothing)
+# Usage: scripts/setup.sh [packages|program]   (packages: install only, build
+# nothing; program: build only mirabeam.exe and what it embeds)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 need=()
@@ -41,4 +42,8 @@ fi
 build=${MIRABEAM_BUILD_DIR:-$top/build}
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)"
+if [ "${1:-}" = program ]; then
+    cmake --build "$build" -j"$(nproc)" --target mirabeam
+else
+    cmake --build "$build" -j"$(nproc)"
+fi
