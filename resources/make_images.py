@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures: the 384 x 103 16-colour "LOGO" bitmap and the
-32 x 32 16-colour "ICON". Usage: make_images.py LOGO.bmp ICON.ico"""
+"""Draws the program's pictures: the 384 x 103 16-colour "LOGO" bitmap, the
+32 x 32 16-colour "ICON" and the setup program's 164 x 314 welcome and finish
+picture. Usage: make_images.py LOGO.bmp ICON.ico [WIZARD.bmp]"""
 import struct
 import sys
 
@@ -69,6 +70,14 @@ def info_header(w, h, size):
     return struct.pack("<IiiHHIIiiII", 40, w, h, 1, 4, 0, size, 2835, 2835, 16, 16)
 
 
+def write_bmp(path, px):
+    bits = rows_4bpp(px)
+    header = info_header(len(px[0]), len(px), len(bits)) + palette_bytes()
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(bits), 0, 0, 14 + len(header)))
+        f.write(header + bits)
+
+
 def make_logo(path):
     w, h = 384, 103
     px = canvas(w, h, NAVY)
@@ -83,11 +92,26 @@ def make_logo(path):
     px[51][21] = YELLOW
     text(px, "MIRABEAM", 128, 36, 5, WHITE)
     text(px, "MIRABEAM", 126, 34, 5, YELLOW)
-    bits = rows_4bpp(px)
-    header = info_header(w, h, len(bits)) + palette_bytes()
-    with open(path, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(bits), 0, 0, 14 + len(header)))
-        f.write(header + bits)
+    write_bmp(path, px)
+
+
+def make_wizard(path):
+    """The left band of the setup program's first and last pages: the remote
+    and its beam across the top, the name below it, read downwards."""
+    w, h = 164, 314
+    px = canvas(w, h, NAVY)
+    for y in range(h):
+        for x in range(w - 3, w):
+            px[y][x] = SILVER
+    for y in range(52, 70):
+        for x in range(10, 30):
+            px[y][x] = GRAY
+    px[61][29] = YELLOW
+    beam(px, 30, 61, 150, CYAN)
+    for row, word in enumerate(("MIRA", "BEAM")):
+        text(px, word, 24 + 2, 130 + row * 62 + 2, 5, WHITE)
+        text(px, word, 24, 130 + row * 62, 5, YELLOW)
+    write_bmp(path, px)
 
 
 def make_icon(path):
@@ -112,3 +136,5 @@ def make_icon(path):
 if __name__ == "__main__":
     make_logo(sys.argv[1])
     make_icon(sys.argv[2])
+    if len(sys.argv) > 3:
+        make_wizard(sys.argv[3])

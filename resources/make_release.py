@@ -2,11 +2,12 @@
 """Builds the release files from the built program: the setup program (NSIS)
 and the zip, both named by the project version.
 
-make_release.py VERSION EXE MANUAL README LICENSE NSI MAKENSIS OUTDIR ICON
+make_release.py VERSION EXE MANUAL README LICENSE NSI MAKENSIS OUTDIR ICON WIZARD
 """
 import os
 import subprocess
 import sys
+import tempfile
 import zipfile
 
 
@@ -16,9 +17,9 @@ def dos_text(text):
 
 
 def main(argv):
-    if len(argv) != 10:
+    if len(argv) != 11:
         sys.exit(__doc__)
-    version, exe, manual, readme, licence, nsi, makensis, outdir, icon = argv[1:]
+    version, exe, manual, readme, licence, nsi, makensis, outdir, icon, wizard = argv[1:]
     os.makedirs(outdir, exist_ok=True)
     setup = os.path.join(outdir, "mirabeam-%s-setup.exe" % version)
     archive = os.path.join(outdir, "mirabeam-%s.zip" % version)
@@ -33,8 +34,18 @@ def main(argv):
         if os.path.exists(old):
             os.remove(old)
 
-    subprocess.run([makensis, "-V2", "-DVERSION=" + version, "-DEXE=" + exe,
-                    "-DMANUAL=" + manual, "-DOUTFILE=" + setup, "-DICON=" + icon, nsi], check=True)
+    # The setup program installs the same readme.txt and license.txt as the zip holds.
+    with tempfile.TemporaryDirectory() as texts:
+        staged_readme = os.path.join(texts, "readme.txt")
+        staged_licence = os.path.join(texts, "license.txt")
+        with open(staged_readme, "wb") as f:
+            f.write(readme_text)
+        with open(staged_licence, "wb") as f:
+            f.write(licence_text)
+        subprocess.run([makensis, "-V2", "-DVERSION=" + version, "-DEXE=" + exe,
+                        "-DMANUAL=" + manual, "-DREADME=" + staged_readme,
+                        "-DLICENSE=" + staged_licence, "-DOUTFILE=" + setup, "-DICON=" + icon,
+                        "-DWIZARD=" + wizard, nsi], check=True)
 
     # The zip holds exactly these four files, at its top level.
     staged = archive + ".part"

@@ -1,5 +1,6 @@
 ; The Mirabeam setup program and its uninstaller.
-; makensis -DVERSION=1.73 -DEXE=... -DMANUAL=... -DOUTFILE=... -DICON=... mirabeam.nsi
+; makensis -DVERSION=1.73 -DEXE=... -DMANUAL=... -DREADME=... -DLICENSE=... -DOUTFILE=...
+;          -DICON=... -DWIZARD=... mirabeam.nsi
 ; (resources/make_release.py passes them from the build).
 ;
 ; ANSI, so that it runs on Windows 95, 98 and ME as well as NT 4 and 2000.
@@ -10,8 +11,8 @@ Unicode false
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
-!ifndef VERSION | EXE | MANUAL | OUTFILE | ICON
-  !error "VERSION, EXE, MANUAL, OUTFILE and ICON come from the build"
+!ifndef VERSION | EXE | MANUAL | README | LICENSE | OUTFILE | ICON | WIZARD
+  !error "VERSION, EXE, MANUAL, README, LICENSE, OUTFILE, ICON and WIZARD come from the build"
 !endif
 
 !include "MUI2.nsh"
@@ -38,10 +39,13 @@ RequestExecutionLevel admin
 !define EXIT_POLLS 100
 
 Name "${PRODUCT} ${VERSION}"
+; The line above the buttons names the program, not the tool that built it.
+BrandingText "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\${PRODUCT}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
-; The log only on "Show details".
+; The log only on "Show details"; the progress page stays until Next, so
+; that it can be shown.
 ShowInstDetails hide
 ShowUninstDetails hide
 
@@ -58,6 +62,10 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) the Mirabeam authors"
 ; one that says the uninstaller has removed it.
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD}"
+!define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "This will install ${PRODUCT} ${VERSION}, which turns infrared remote controls, joysticks and the keyboard into remote controls for DVD and media players.$\r$\n$\r$\nIf Mirabeam is running, it is asked to exit first; your settings are kept.$\r$\n$\r$\nClick Next to continue."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\mirabeam.exe"
@@ -65,16 +73,33 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) the Mirabeam authors"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\mirabeam.htm"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the manual"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+; Each page's show function gives the window its title: the pages' own
+; caption, " ", would end it with a space.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !define MUI_FINISHPAGE_TEXT "${PRODUCT} ${VERSION} has been installed. Its icon appears in the tray when it runs; the manual is in the Start menu folder Mirabeam.$\r$\n$\r$\nClick Finish to close this wizard."
 !insertmacro MUI_PAGE_FINISH
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
 !insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
 !insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "English"
+
+Function SetTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:${PRODUCT} ${VERSION} Setup"
+FunctionEnd
+Function un.SetTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:${PRODUCT} ${VERSION} Uninstall"
+FunctionEnd
 
 ; Asks a running Mirabeam to exit the way its tray menu's Exit does and waits,
 ; bounded, until its window is gone and $INSTDIR\mirabeam.exe is no longer in
@@ -133,6 +158,8 @@ Section "Mirabeam (required)" SEC_PROGRAM
   SetOverwrite on
   File "/oname=mirabeam.exe" "${EXE}"
   File "/oname=mirabeam.htm" "${MANUAL}"
+  File "/oname=readme.txt" "${README}"
+  File "/oname=license.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   SetShellVarContext all
@@ -165,7 +192,7 @@ SectionEnd
   StrCpy ${out} '"$1"${RUN_ARGUMENT}'
 !macroend
 
-Section /o "Start Mirabeam when Windows starts" SEC_RUN
+Section /o "Start with Windows" SEC_RUN
   !insertmacro RUN_VALUE_TEXT $0
   WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" "$0"
 SectionEnd
@@ -192,6 +219,11 @@ Section "-RepairRunValue"
     ${EndIf}
   ${EndIf}
 SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SEC_PROGRAM} "The program, its manual, readme.txt and license.txt, with a Start menu folder and an entry in Add/Remove Programs."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SEC_RUN} "Starts Mirabeam in the tray when you log on to Windows, as $\"Run at Windows startup$\" on its Program tab does."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Function .onInit
   ; /RUNATSTARTUP picks the start-up entry, for silent installs.
@@ -224,7 +256,7 @@ Section "Uninstall"
     ${If} $0 == "4"
     ${OrIf} $0 == "6"
       DetailPrint "The Dxr2 board's frame rate could not be set back to the disc's"
-      MessageBox MB_OK|MB_ICONEXCLAMATION "Mirabeam could not set the Creative Dxr2 board back to the disc's frame rate: a driver file is in use, perhaps by the DVD player.$\r$\n$\r$\nThe board's own microcode is kept as FIRMWARE.OLD in the Creative driver folder. Close the DVD player and install and start Mirabeam again to choose $\"Disc Type$\" on its Video tab, or rename FIRMWARE.OLD back to DVD1.UX and install the Creative driver again." /SD IDOK
+      MessageBox MB_OK|MB_ICONEXCLAMATION "Mirabeam could not set the Creative Dxr2 board back to the disc's frame rate: a driver file is in use, perhaps by the DVD player.$\r$\n$\r$\nThe Creative driver still forces that frame rate; the board's own microcode is DVD1.UX in the Creative driver folder (FIRMWARE.OLD while a Mirabeam with its own microcode had replaced it). Close the DVD player, then install and start Mirabeam again and choose $\"Disc Type$\" on its Video tab, or install the Creative driver again." /SD IDOK
     ${EndIf}
     ${If} $0 != "0"
     ${AndIf} $0 != "4"
@@ -234,8 +266,27 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
+  ; The start-up entry, whoever wrote it (the installer or the Program
+  ; page), but only while it starts this copy: another copy's stays. Read
+  ; while the program is there, whose short path the entry may hold.
+  ClearErrors
+  ReadRegStr $2 HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ${IfNot} ${Errors}
+    !insertmacro RUN_VALUE_TEXT $0
+    ${If} $2 == "$0"
+    ${OrIf} $2 == '"$INSTDIR\mirabeam.exe"${RUN_ARGUMENT}'
+    ${OrIf} $2 == "$1${RUN_ARGUMENT}"
+    ${OrIf} $2 == "$INSTDIR\mirabeam.exe${RUN_ARGUMENT}"
+      DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+    ${Else}
+      DetailPrint "Kept the start-up entry of another copy: $2"
+    ${EndIf}
+  ${EndIf}
+
   Delete "$INSTDIR\mirabeam.exe"
   Delete "$INSTDIR\mirabeam.htm"
+  Delete "$INSTDIR\readme.txt"
+  Delete "$INSTDIR\license.txt"
   Delete "$INSTDIR\uninstall.exe"
 
   SetShellVarContext all
@@ -244,15 +295,13 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}\Uninstall Mirabeam.lnk"
   RMDir "$SMPROGRAMS\${PRODUCT}"
 
-  ; Whoever wrote it, the installer or the Program page.
-  DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
-
   ; The program's own temporary files: the hook library and the manual.
-  ; A hook library that another process has not let go of yet goes at the
-  ; next start of Windows.
+  ; Mirabeam has exited; a hook library that another process has not let go
+  ; of yet stays until Mirabeam's next start or the temporary folder's
+  ; clean-up: removing the program never needs a restart.
   Delete "$TEMP\MIRABEAM.DLL"
   ${If} ${FileExists} "$TEMP\MIRABEAM.DLL"
-    Delete /REBOOTOK "$TEMP\MIRABEAM.DLL"
+    DetailPrint "Left $TEMP\MIRABEAM.DLL, still in use by another program: Mirabeam's next start or the temporary folder's clean-up removes it"
   ${EndIf}
   Delete "$TEMP\MIRABEAM.HTM"
 
@@ -268,5 +317,4 @@ Section "Uninstall"
   RMDir "$INSTDIR"
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  SetAutoClose true
 SectionEnd

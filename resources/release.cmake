@@ -18,8 +18,9 @@ if(MIRABEAM_MAKENSIS)
             ${CMAKE_PROJECT_VERSION} $<TARGET_FILE:mirabeam> ${CMAKE_SOURCE_DIR}/resources/manual.htm
             ${CMAKE_SOURCE_DIR}/resources/readme.txt ${CMAKE_SOURCE_DIR}/LICENSE
             ${CMAKE_SOURCE_DIR}/resources/mirabeam.nsi ${MIRABEAM_MAKENSIS} ${MIRABEAM_DIST_DIR}
-            ${CMAKE_BINARY_DIR}/resources/mirabeam.ico
+            ${CMAKE_BINARY_DIR}/resources/mirabeam.ico ${CMAKE_BINARY_DIR}/resources/wizard.bmp
     DEPENDS mirabeam ${MIRABEAM_RELEASE_INPUTS} ${CMAKE_BINARY_DIR}/resources/mirabeam.ico
+            ${CMAKE_BINARY_DIR}/resources/wizard.bmp
     COMMENT "Release files for Mirabeam ${CMAKE_PROJECT_VERSION}")
   add_custom_target(mirabeam_release ALL DEPENDS ${MIRABEAM_SETUP} ${MIRABEAM_ZIP})
 else()

@@ -16,6 +16,7 @@
 #include "support/files.h"
 #include "support/harness.h"
 #include "support/installers.h"
+#include "support/screenshot.h"
 
 namespace {
 
@@ -30,6 +31,20 @@ std::string Env(const char *name) { return WindowsPath(getenv(name)); }
 
 std::string SetupPath() { return Env("MIRABEAM_SETUP"); }
 std::string ManualPath() { return Env("MIRABEAM_SOURCE_DIR") + "\\resources\\manual.htm"; }
+
+/* A text file as the release carries it: CRLF line ends. */
+std::string DosText(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
 
 /* The version the release file is named by: mirabeam-<version>-setup.exe. */
 std::string VersionOfFileName()
@@ -111,6 +126,32 @@ void DeleteRegValue(HKEY root, const char *key, const char *name)
         return;
     RegDeleteValueA(handle, name);
     RegCloseKey(handle);
+}
+
+/* What the system is to rename or delete at its next start: the Session
+ * Manager's list on NT, WININIT.INI's [rename] section on Windows 9x. */
+std::string PendingRenames()
+{
+    std::string list;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0,
+                      KEY_READ, &key) == ERROR_SUCCESS) {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExA(key, "PendingFileRenameOperations", 0, &type, 0, &size) == ERROR_SUCCESS &&
+            size) {
+            std::string value(size, '\0');
+            if (RegQueryValueExA(key, "PendingFileRenameOperations", 0, &type, (BYTE *)&value[0], &size) ==
+                ERROR_SUCCESS)
+                for (char c : value)
+                    list += c ? c : '\n';
+        }
+        RegCloseKey(key);
+    }
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, sizeof windows);
+    list += ReadWholeFile(std::string(windows) + "\\WININIT.INI");
+    CharUpperA(&list[0]);
+    return list;
 }
 
 std::string RunValue(bool *found)
@@ -340,6 +381,12 @@ protected:
         EXPECT_EQ(ReadWholeFile(BuiltProgramPath()), ReadWholeFile(InstalledFile("mirabeam.exe")))
             << "the installed program is the build's mirabeam.exe";
         EXPECT_EQ(ReadWholeFile(ManualPath()), ReadWholeFile(InstalledFile("mirabeam.htm")));
+        EXPECT_EQ(DosText(ReadWholeFile(Env("MIRABEAM_SOURCE_DIR") + "\\LICENSE")),
+                  ReadWholeFile(InstalledFile("license.txt")));
+        std::string readme = ReadWholeFile(InstalledFile("readme.txt"));
+        EXPECT_NE(std::string::npos, readme.find("Mirabeam " + VersionOfFileName())) << readme;
+        EXPECT_EQ(std::string::npos, readme.find("@VERSION@"));
+        EXPECT_EQ(DosText(readme), readme) << "CRLF line ends";
     }
     TestInstall install_;
 };
@@ -433,12 +480,35 @@ HWND WaitForPage(const char *part, int button, int timeout_ms = 30000)
     return page && DialogTexts(page).find(part) != std::string::npos ? page : 0;
 }
 
-/* The uninstaller's last page says that it removed the program; Finish
- * closes it. */
+/* The progress page of the setup program or the uninstaller at its end: it
+ * stays, with its log behind "Show details", until Next is pressed, and
+ * finished_text (the next page's) is not shown before. */
+void ExpectProgressPageThenNext(const char *finished_text)
+{
+    HWND progress = WaitForPage("Completed", IDOK);
+    ASSERT_NE(nullptr, progress) << "the progress page at its end";
+    EXPECT_NE(nullptr, ChildWithText(progress, "Show &details")) << DialogTexts(progress);
+    EXPECT_EQ(std::string::npos, DialogTexts(progress).find(finished_text))
+        << "the progress page stays until Next";
+    Press(progress, IDOK);
+}
+
+/* The uninstaller's last page says that it removed the program, offers no
+ * restart, and Finish closes it. */
 void ExpectUninstalledPageAndFinish()
 {
+    ExpectProgressPageThenNext("has been uninstalled from your computer");
     HWND finish = WaitForPage("has been uninstalled from your computer", IDOK);
     ASSERT_NE(nullptr, finish) << "the uninstaller's finish page";
+    std::string texts = DialogTexts(finish);
+    EXPECT_EQ(std::string::npos, texts.find("eboot")) << texts;
+    EXPECT_EQ(std::string::npos, texts.find("restart")) << texts;
+    char title[256] = "";
+    GetWindowTextA(finish, title, sizeof title);
+    EXPECT_EQ("Mirabeam " + VersionOfFileName() + " Uninstall", std::string(title));
+    EXPECT_EQ(std::string::npos, texts.find("Nullsoft")) << texts;
+    EXPECT_NE(std::string::npos, texts.find("Mirabeam " + VersionOfFileName() + "\n"))
+        << "the branding line: " << texts;
     Press(finish, IDOK);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(finish); }));
 }
@@ -473,10 +543,14 @@ TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
 {
     ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
     ASSERT_TRUE(WriteWholeFile(InstalledFile("MIRABEAM.INI"), "[Preferences]\r\nStartupDelay=2\r\n"));
-    /* Temporary files that a program that did not end normally left behind. */
+    /* Temporary files that a program that did not end normally left behind,
+     * the hook library still in use by another program: it stays, and the
+     * uninstaller neither asks for a restart nor leaves a rename for one. */
     OwnTempFolder temp;
     std::string dll = temp.file("MIRABEAM.DLL"), manual = temp.file("MIRABEAM.HTM");
     ASSERT_TRUE(WriteWholeFile(dll, "left") && WriteWholeFile(manual, "left"));
+    HANDLE in_use = CreateFileA(dll.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, in_use);
 
     HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"");
     temp.restore();
@@ -494,12 +568,14 @@ TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
 
     EXPECT_FALSE(Exists(kInstallDir)) << "the folder held nothing else";
     EXPECT_FALSE(Exists(StartMenuFolder()));
-    EXPECT_FALSE(Exists(dll));
     EXPECT_FALSE(Exists(manual));
     bool found = true;
     RunValue(&found);
     EXPECT_FALSE(found);
     ExpectUninstalledPageAndFinish();
+    EXPECT_TRUE(Exists(dll)) << "the library in use is left";
+    EXPECT_EQ(std::string::npos, PendingRenames().find("MIRABEAM")) << PendingRenames();
+    CloseHandle(in_use);
     EXPECT_TRUE(WaitFor([] { return FindUninstallerWindow(IDOK) == 0 && FindUninstallerWindow(IDNO) == 0; }))
         << "the uninstaller closed its window";
 }
@@ -547,7 +623,8 @@ TEST_F(Release, SilentInstallIntoAFolderWithSpaces)
 {
     ASSERT_EQ(0, RunSetup("/S /RUNATSTARTUP"));
 
-    EXPECT_EQ((std::vector<std::string>{"mirabeam.exe", "mirabeam.htm", "uninstall.exe"}),
+    EXPECT_EQ((std::vector<std::string>{"license.txt", "mirabeam.exe", "mirabeam.htm", "readme.txt",
+                                        "uninstall.exe"}),
               FolderNames(kInstallDir));
     ExpectInstalledFiles();
     {
@@ -643,6 +720,12 @@ TEST_F(Release, StartUpEntryStartsTheProgramAndTheOlderUnquotedOneIsQuoted)
     const char other[] = "C:\\Other Folder\\mirabeam.exe startup";
     SetRegString(HKEY_LOCAL_MACHINE, kRunKey, "Mirabeam", other);
     ASSERT_EQ(0, RunSetup("/S"));
+    EXPECT_EQ(other, RunValue(&found));
+    /* Nor does the uninstaller take another copy's entry. */
+    HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\" /S");
+    ASSERT_TRUE(uninstaller);
+    CloseHandle(uninstaller);
+    ASSERT_TRUE(WaitUninstalled());
     EXPECT_EQ(other, RunValue(&found));
 }
 
@@ -787,11 +870,13 @@ TEST_F(Release, SilentUninstallEndsTheProgramRestoresX10AndKeepsSettingsAndUserF
     bool found = true;
     RunValue(&found);
     EXPECT_FALSE(found) << "the Program page's start-up entry is gone too";
+    EXPECT_EQ(std::string::npos, PendingRenames().find("MIRABEAM")) << PendingRenames();
 }
 
 /* A Dxr2 left at a forced frame rate goes back to the disc's with the
- * uninstaller; one whose driver library is in use keeps the board's
- * microcode whole. */
+ * uninstaller; one whose driver library is in use gets the board's own
+ * microcode back as DVD1.UX (a released program carries no image to keep
+ * the forced rate's), keeps the library as it was, and the user is told. */
 TEST_F(Release, UninstallSetsAForcedDxr2FrameRateBackToTheDisc)
 {
     ScratchDir driver;
@@ -806,24 +891,38 @@ TEST_F(Release, UninstallSetsAForcedDxr2FrameRateBackToTheDisc)
         if (locked)
             lock = CreateFileA(folder.file("CTMPGHAL.DLL").c_str(), GENERIC_READ, FILE_SHARE_READ, 0,
                                OPEN_EXISTING, 0, 0);
-        HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\" /S");
+        HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"" +
+                                        (locked ? "" : " /S"));
         ASSERT_TRUE(uninstaller);
         CloseHandle(uninstaller);
+        if (locked) {
+            HWND confirm = 0;
+            ASSERT_TRUE(WaitFor([&] { return (confirm = FindUninstallerWindow(IDOK)) != 0; }, 30000));
+            Press(confirm, IDOK);
+            HWND box = 0;
+            std::string text;
+            EXPECT_TRUE(WaitFor([&] {
+                box = FindUninstallerWindow(IDOK);
+                text = box ? MessageBoxText(box) : "";
+                return text.find("Dxr2") != std::string::npos;
+            }, 30000)) << "the user is told: " << text;
+            EXPECT_NE(std::string::npos, text.find("microcode is DVD1.UX in the Creative driver folder"))
+                << text;
+            if (box)
+                Press(box, IDOK);
+        }
         ASSERT_TRUE(WaitUninstalled());
+        if (locked)
+            ExpectUninstalledPageAndFinish();
         if (lock != INVALID_HANDLE_VALUE)
             CloseHandle(lock);
         bool old_exists = false;
-        std::string dvd = folder.read("DVD1.UX"), old = folder.read("FIRMWARE.OLD", &old_exists);
-        if (locked) {
-            /* A released program carries no image to put back: the board's
-             * microcode stays as DVD1.UX, the library as it was. */
-            EXPECT_TRUE(dvd == BoardMicrocode() || old == BoardMicrocode());
-            EXPECT_TRUE(folder.read("CTMPGHAL.DLL") == CreativeLibraryImage(1, LIBRARY_50HZ));
-        } else {
-            EXPECT_TRUE(dvd == BoardMicrocode()) << "the board's microcode is DVD1.UX again";
-            EXPECT_FALSE(old_exists);
-            EXPECT_TRUE(folder.read("CTMPGHAL.DLL") == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
-        }
+        std::string dvd = folder.read("DVD1.UX");
+        folder.read("FIRMWARE.OLD", &old_exists);
+        EXPECT_TRUE(dvd == BoardMicrocode()) << "the board's microcode is DVD1.UX again";
+        EXPECT_FALSE(old_exists);
+        EXPECT_TRUE(folder.read("CTMPGHAL.DLL") ==
+                    CreativeLibraryImage(1, locked ? LIBRARY_50HZ : LIBRARY_FOLLOWS_DISC));
         Clean();
     }
 }
@@ -853,9 +952,49 @@ TEST_F(Release, InteractiveInstallWelcomesAsksAboutAnotherCopyAndStartsTheProgra
 
     HWND page = WaitForPage("This will install Mirabeam", IDOK);
     ASSERT_NE(nullptr, page) << "the welcome page";
+    const std::string branding = "Mirabeam " + VersionOfFileName() + "\n";
+    EXPECT_NE(std::string::npos, DialogTexts(page).find(branding)) << DialogTexts(page);
+    EXPECT_EQ(std::string::npos, DialogTexts(page).find("Nullsoft")) << DialogTexts(page);
+    EXPECT_EQ("Mirabeam " + VersionOfFileName() + " Setup", WindowText(page));
+    EXPECT_TRUE(SaveWindowPng(page, "setup_welcome.png"));
     Press(page, IDOK);
     page = WaitForPage("Choose which features", IDOK);
     ASSERT_NE(nullptr, page) << "the components";
+    {
+        /* Each component's name fits its list; choosing one describes it. */
+        HWND tree = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            return (tree = FindWindowExA(FindWindowExA(page, 0, "#32770", 0), 0, "SysTreeView32", 0)) != 0;
+        }));
+        EXPECT_FALSE(GetWindowLongA(tree, GWL_STYLE) & WS_HSCROLL) << "no name is cut off";
+        const char *described[] = {"The program, its manual", "Starts Mirabeam in the tray when you log on"};
+        /* The pointer over each row in turn, as the description follows it;
+         * each try comes from below the rows, so that the row is entered
+         * anew (a move over the same row says nothing new). */
+        int row_height = (int)SendToProgram(tree, TVM_GETITEMHEIGHT, 0, 0);
+        ASSERT_GT(row_height, 0);
+        auto point_at = [&](int x, int y) {
+            POINT at = {x, y};
+            ClientToScreen(tree, &at);
+            INPUT move;
+            ZeroMemory(&move, sizeof move);
+            move.type = INPUT_MOUSE;
+            move.mi.dx = (at.x * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
+            move.mi.dy = (at.y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
+            move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+            SendInput(1, &move, sizeof move);
+        };
+        int row = 0;
+        for (const char *text : described) {
+            int y = row_height * row++ + row_height / 2;
+            EXPECT_TRUE(WaitFor([&] {
+                point_at(40, row_height * 6);
+                point_at(40, y);
+                return DialogTexts(page).find(text) != std::string::npos;
+            })) << text << " in " << DialogTexts(page);
+        }
+        EXPECT_TRUE(SaveWindowPng(page, "setup_components.png"));
+    }
     Press(page, IDOK);
     page = WaitForPage("Choose Install Location", IDOK);
     ASSERT_NE(nullptr, page) << "the folder: " << DialogTexts(FindUninstallerWindow(IDOK));
@@ -870,6 +1009,7 @@ TEST_F(Release, InteractiveInstallWelcomesAsksAboutAnotherCopyAndStartsTheProgra
     EXPECT_NE(std::string::npos, text.find(other)) << text;
     Press(question, IDYES);
 
+    ExpectProgressPageThenNext("Start Mirabeam now");
     HWND finish = WaitForPage("Start Mirabeam now", IDOK);
     ASSERT_NE(nullptr, finish) << "the finish page";
     HWND start = ChildWithText(finish, "Start Mirabeam now");
