@@ -177,7 +177,7 @@ TEST_F(MoreRemotes, X10ValuesOfAKilledRunAreBackBeforeTheRemoteOpensAgain)
     expect_originals("after a start and a normal exit");
 
     start_and_kill();
-    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall /quiet");
     ASSERT_NE(nullptr, uninstall);
     EXPECT_EQ(0, WaitExit(uninstall, 10000));
     CloseHandle(uninstall);
@@ -302,7 +302,7 @@ TEST_F(MoreRemotes, AnimaxWithAnUnwritableIniLeavesTheUsersActionAlone)
     CloseHandle(held);  /* else the exit would say that it cannot save */
     EXPECT_EQ(0, program.exitNormally());
 
-    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall /quiet");
     ASSERT_NE(nullptr, uninstall);
     EXPECT_EQ(0, WaitExit(uninstall, 10000));
     CloseHandle(uninstall);
@@ -337,7 +337,7 @@ TEST_F(MoreRemotes, AnimaxCopiedSwitchIsTakenOutByUninstall)
     EXPECT_EQ(copied, FileText(settings + "\\copied.AIR"));
     EXPECT_EQ(0, program.exitNormally());
 
-    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall /quiet");
     ASSERT_NE(nullptr, uninstall);
     EXPECT_EQ(0, WaitExit(uninstall, 10000));
     CloseHandle(uninstall);
@@ -354,7 +354,7 @@ TEST_F(MoreRemotes, UninstallSaysWhenOriginalsStayKept)
     const std::string kept = "[X10 Originals]\r\nMode=DVD\r\n0=1:4100\r\n";
     program.dir().write("MIRABEAM.X10", kept);
     auto uninstall = [&] {
-        HANDLE process = StartProcess(program.exePath(), "uninstall");
+        HANDLE process = StartProcess(program.exePath(), "uninstall /quiet");
         int code = process ? WaitExit(process, 10000) : -1;
         if (process)
             CloseHandle(process);
