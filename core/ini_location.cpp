@@ -33,11 +33,20 @@ int FolderTakesFiles(const char *folder)
     return 0;
 }
 
-/* The user's application-data folder. SHGetSpecialFolderLocation and
- * SHGetPathFromIDList are in every NT 4 shell; the list goes back through
- * the shell's allocator. */
+/* The user's application-data folder: by SHGetSpecialFolderPathA where the
+ * shell has it (4.71 and later; Wine's IDList route fails for a user whose
+ * profile the shell has not set up), else by SHGetSpecialFolderLocation and
+ * SHGetPathFromIDList, which every NT 4 shell has; the list goes back
+ * through the shell's allocator. */
+typedef BOOL(WINAPI *FolderPathFunction)(HWND, LPSTR, int, BOOL);
+
 static int UserDataFolder(char *out)
 {
+    HMODULE shell = GetModuleHandleA("shell32.dll");
+    FolderPathFunction folder_path =
+        shell ? (FolderPathFunction)(void *)GetProcAddress(shell, "SHGetSpecialFolderPathA") : 0;
+    if (folder_path && folder_path(0, out, CSIDL_APPDATA, FALSE) && out[0])
+        return 1;
     LPITEMIDLIST list = 0;
     if (SHGetSpecialFolderLocation(0, CSIDL_APPDATA, &list) != S_OK || !list)
         return 0;
