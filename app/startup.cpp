@@ -7,6 +7,7 @@
 #include "app/connections.h"
 #include "app/main_window.h"
 #include "app/selection.h"
+#include "app/uninstall.h"
 #include "core/app.h"
 #include "core/contract.h"
 #include "core/hooks.h"
@@ -27,11 +28,6 @@
 /* Seconds of start-up delay by StartupDelay. Values outside the table give
  * no delay. */
 static const int startupDelaySeconds[] = {0, 5, 10, 15, 20, 30, 60};
-
-/* Exit code bits of "uninstall", which the setup script's uninstaller
- * knows: originals of other programs' settings are still kept; the Dxr2
- * could not be set back to the disc's frame rate. */
-enum { UNINSTALL_ORIGINALS_KEPT = 2, UNINSTALL_DXR2_FORCED = 4 };
 
 enum { SPLASH_QUIT = 2, SPLASH_START = 4, SPLASH_WIDTH = 386, SPLASH_HEIGHT = 200 };
 
@@ -126,18 +122,15 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
     startupFlag = strcmp(argument, "startup") == 0;
 
     /* "uninstall": put back what the program changed in other makers'
-     * settings and end, showing nothing and leaving a running copy alone.
-     * A forced Dxr2 frame rate goes back to the disc's. Exit code bits say
+     * settings and end, leaving a running copy alone. Exit code bits say
      * what could not be put back (the uninstaller then keeps the files that
-     * keep the originals, and says so). */
-    if (strcmp(argument, "uninstall") == 0) {
-        UseProgramFolder();
-        X10PutBackLeftovers();
-        AnimaxCleanUp();
-        int outcome = Dxr2PutBackDiscRate() ? 0 : UNINSTALL_DXR2_FORCED;
-        if (X10LeftoversRemain() || AnimaxOriginalsRemain())
-            outcome |= UNINSTALL_ORIGINALS_KEPT;
-        return outcome;
+     * keep the originals, and says so). A person who runs it is told the
+     * outcome in a box; the setup program adds "/quiet". */
+    int quiet_uninstall = strcmp(argument, "uninstall /quiet") == 0;
+    if (quiet_uninstall || strcmp(argument, "uninstall") == 0) {
+        char module[PATH_BUFFER_SIZE];
+        DWORD length = GetModuleFileNameA(0, module, sizeof module);
+        return RunUninstall(length && length < sizeof module ? module : 0, quiet_uninstall);
     }
 
     HWND running = FindWindowA(MAIN_WINDOW_CLASS, 0);

@@ -19,4 +19,12 @@ int FolderTakesFiles(const char *folder);
  * fits. */
 int ChooseIniPath(const char *module_path, int folder_takes_files, char *out, size_t size);
 
+/* "<application data>\Mirabeam\<name>.INI" of the running user for the
+ * executable at module_path, whether or not it exists; nothing is made.
+ * 0 when there is no such folder or the path does not fit. */
+int UserIniPath(const char *module_path, char *out, size_t size);
+
+/* The running user's application-data folder; 0 when there is none. */
+int AppDataFolder(char *out, size_t size);
+
 #endif

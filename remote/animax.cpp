@@ -76,7 +76,7 @@ static void WriteOwnSettings(const char *own, const char *startup)
 /* The AUX2 action each settings file had before the first set-up changed
  * it, kept in the INI file under the file's path: "-" for no AUX2 section,
  * "0" for a section without the action, "1:" and the action otherwise. */
-enum { NAMES_SIZE = 16384, ORIGINAL_SIZE = 1024 };
+enum { NAMES_SIZE = 16384, ORIGINAL_SIZE = 1024, RECORDED_LIST_MAX = 16 * 1024 * 1024 };
 static char names[NAMES_SIZE];
 
 static int IsOwnSettingsFile(const char *name)
@@ -301,61 +301,117 @@ static void DeleteOwnSettingsBeside(const char *file)
         DeleteFileA(own);
 }
 
-/* Files that the kept list names; a zero-separated copy, since reading the
- * files reuses the names buffer. */
-static char keptFiles[NAMES_SIZE];
-
-int AnimaxCleanUp(void)
+/* Appends the zero-separated names of list (ended by an empty name) to
+ * seen, growing it on the heap; 0 when it cannot grow. */
+static int AddRecorded(AnimaxRecorded *seen, const char *list, size_t length)
 {
+    if (seen->used + length + 1 > seen->size) {
+        size_t size = seen->size ? seen->size : (size_t)NAMES_SIZE;
+        while (size < seen->used + length + 1)
+            size *= 2;
+        char *grown = seen->names ? (char *)HeapReAlloc(GetProcessHeap(), 0, seen->names, size)
+                                  : (char *)HeapAlloc(GetProcessHeap(), 0, size);
+        if (!grown)
+            return 0;
+        seen->names = grown;
+        seen->size = size;
+    }
+    memcpy(seen->names + seen->used, list, length);
+    seen->used += length;
+    seen->names[seen->used] = 0;
+    return 1;
+}
+
+/* The names of the kept records in iniPath, read whole onto the heap
+ * (freed by the caller); null when the list cannot be read whole. */
+static char *ReadRecordedList(DWORD *length)
+{
+    for (DWORD size = NAMES_SIZE; size <= RECORDED_LIST_MAX; size *= 2) {
+        char *list = (char *)HeapAlloc(GetProcessHeap(), 0, size);
+        if (!list)
+            return 0;
+        *length = GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, "", list, size, iniPath);
+        if (*length + 2 < size)
+            return list;
+        HeapFree(GetProcessHeap(), 0, list);
+    }
+    return 0;
+}
+
+int AnimaxPutBackRecorded(AnimaxRecorded *seen)
+{
+    if (!iniPath[0])
+        return 0;
+    DWORD length = 0;
+    char *list = ReadRecordedList(&length);
+    if (!list || !AddRecorded(seen, list, length)) {
+        /* Records that cannot all be seen may name any file: none is touched. */
+        seen->unreadable = 1;
+        if (list)
+            HeapFree(GetProcessHeap(), 0, list);
+        return 1;
+    }
     char record[ORIGINAL_SIZE + 4];
     int kept = 0;
-    if (iniPath[0]) {
-        DWORD length = GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, "", keptFiles,
-                                                sizeof keptFiles, iniPath);
-        if (length + 2 >= sizeof keptFiles)
-            keptFiles[0] = 0;
-        for (const char *file = keptFiles; *file; file += lstrlenA(file) + 1) {
-            GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, "", record, sizeof record,
-                                     iniPath);
-            if (PutBackSwitch(file, record))
-                WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, 0, iniPath);
-            else
-                ++kept;
-            DeleteOwnSettingsBeside(file);
-        }
-    } else {
-        keptFiles[0] = 0;
+    for (const char *file = list; *file; file += lstrlenA(file) + 1) {
+        GetPrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, "", record, sizeof record, iniPath);
+        if (PutBackSwitch(file, record))
+            WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, file, 0, iniPath);
+        else
+            ++kept;
+        DeleteOwnSettingsBeside(file);
     }
+    HeapFree(GetProcessHeap(), 0, list);
+    if (!kept)
+        WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, 0, iniPath);
+    WritePrivateProfileStringA(0, 0, 0, iniPath);
+    return kept;
+}
 
+void AnimaxCleanUpUnrecorded(const AnimaxRecorded *seen)
+{
+    if (seen->unreadable)
+        return;
     /* Settings files of the Animax folder that no record names (set up
      * before the records were kept, copied from one that was set up, or set
      * up where no record could be written) lose the switch. */
     char directory[ANIMAX_TEXT_SIZE], startup[ANIMAX_TEXT_SIZE];
-    if (FindAnimaxFiles(directory, startup)) {
-        char pattern[PATH_BUFFER_SIZE];
-        WIN32_FIND_DATAA found;
-        HANDLE search = INVALID_HANDLE_VALUE;
-        if (AnimaxPath(startup, ANIMAX_SETTINGS_PATTERN, pattern, sizeof pattern) >= 0)
-            search = FindFirstFileA(pattern, &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                char file[PATH_BUFFER_SIZE];
-                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-                    IsOwnSettingsFile(found.cFileName) ||
-                    AnimaxPath(startup, found.cFileName, file, sizeof file) < 0 ||
-                    ListHolds(keptFiles, file))
-                    continue;
-                PutBackSwitch(file, "");
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        DeleteOwnSettingsBeside(startup);
+    if (!FindAnimaxFiles(directory, startup))
+        return;
+    char pattern[PATH_BUFFER_SIZE];
+    WIN32_FIND_DATAA found;
+    HANDLE search = INVALID_HANDLE_VALUE;
+    if (AnimaxPath(startup, ANIMAX_SETTINGS_PATTERN, pattern, sizeof pattern) >= 0)
+        search = FindFirstFileA(pattern, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            char file[PATH_BUFFER_SIZE];
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+                IsOwnSettingsFile(found.cFileName) ||
+                AnimaxPath(startup, found.cFileName, file, sizeof file) < 0 ||
+                (seen->names && ListHolds(seen->names, file)))
+                continue;
+            PutBackSwitch(file, "");
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
     }
-    if (iniPath[0]) {
-        if (!kept)
-            WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, 0, 0, iniPath);
-        WritePrivateProfileStringA(0, 0, 0, iniPath);
-    }
+    DeleteOwnSettingsBeside(startup);
+}
+
+void AnimaxRecordedFree(AnimaxRecorded *seen)
+{
+    if (seen->names)
+        HeapFree(GetProcessHeap(), 0, seen->names);
+    seen->names = 0;
+    seen->used = seen->size = 0;
+}
+
+int AnimaxCleanUp(void)
+{
+    AnimaxRecorded seen = {0, 0, 0, 0};
+    int kept = AnimaxPutBackRecorded(&seen);
+    AnimaxCleanUpUnrecorded(&seen);
+    AnimaxRecordedFree(&seen);
     return kept;
 }
 

@@ -103,13 +103,16 @@ static int SaveValue(HKEY key, const char *name, SavedValue *value)
     return 0;
 }
 
-static void RestoreValue(HKEY key, const char *name, SavedValue *value)
+/* 1 when the value is as it was saved (or was not ours to put back). */
+static int RestoreValue(HKEY key, const char *name, SavedValue *value)
 {
+    LONG rc = ERROR_SUCCESS;
     if (value->state == VALUE_SAVED)
-        RegSetValueExA(key, name, 0, value->type, value->data, value->size);
+        rc = RegSetValueExA(key, name, 0, value->type, value->data, value->size);
     else if (value->state == VALUE_ABSENT)
-        RegDeleteValueA(key, name);
+        rc = RegDeleteValueA(key, name);
     ForgetValue(value);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
 static void SetText(HKEY key, const char *name, const char *text)
@@ -292,11 +295,15 @@ static int WriteButtons(HKEY mode_key, const char *mode_name, int restore)
 {
     char name[8];
     if (restore) {
+        /* A value that did not go back keeps the file: a later start or
+         * "uninstall" puts back what is still ours. */
+        int back = 1;
         for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
             snprintf(name, sizeof name, "%d", i);
-            RestoreValue(mode_key, name, &savedValues[i]);
+            back = RestoreValue(mode_key, name, &savedValues[i]) && back;
         }
-        ForgetKeptFile();
+        if (back)
+            ForgetKeptFile();
         return 1;
     }
     for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
@@ -349,24 +356,27 @@ static int IsOurButtonValue(const char *text, int button)
 
 static BYTE keptBytes[X10_KEPT_VALUE_MAX];
 
-/* Puts back one kept original, only while the value is still ours. */
-static void PutBackKept(HKEY mode_key, int button, const char *kept)
+/* Puts back one kept original, only while the value is still ours. 0
+ * when it is ours and could not be written. */
+static int PutBackKept(HKEY mode_key, int button, const char *kept)
 {
     char name[8];
     snprintf(name, sizeof name, "%d", button);
     char now[64];
     if (!ReadText(mode_key, name, now, sizeof now) || !IsOurButtonValue(now, button))
-        return;
+        return 1;
     unsigned long type = 0;
     size_t size = 0;
+    LONG rc = ERROR_SUCCESS;
     switch (X10ReadKept(kept, &type, keptBytes, sizeof keptBytes, &size)) {
     case X10_KEPT_WAS_ABSENT:
-        RegDeleteValueA(mode_key, name);
+        rc = RegDeleteValueA(mode_key, name);
         break;
     case X10_KEPT_VALUE:
-        RegSetValueExA(mode_key, name, 0, (DWORD)type, keptBytes, (DWORD)size);
+        rc = RegSetValueExA(mode_key, name, 0, (DWORD)type, keptBytes, (DWORD)size);
         break;
     }
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
 /* Runs BUTTONS.EXE from the X10 software's folder. 0 if "Settings" is missing. */
@@ -450,7 +460,8 @@ static int KeptLookup(const KeptSource *source, const char *key, char *out, size
 }
 
 /* Puts back what source keeps. 1 when its records are done with (put back,
- * or naming no mode of ours), 0 while the mode cannot be opened. */
+ * or naming no mode of ours), 0 while the mode cannot be opened or a
+ * value of ours could not be written. */
 static int PutBackFrom(const KeptSource *source)
 {
     char mode_name[32];
@@ -467,14 +478,15 @@ static int PutBackFrom(const KeptSource *source)
     snprintf(path, sizeof path, "%s\\%s", X10_KEY, mode_name);
     if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &mode_key) != ERROR_SUCCESS)
         return 0;
+    int back = 1;
     for (int i = 0; i < X10_BUTTON_COUNT; ++i) {
         char name[8];
         snprintf(name, sizeof name, "%d", i);
         if (KeptLookup(source, name, keptText, sizeof keptText) && keptText[0])
-            PutBackKept(mode_key, i, keptText);
+            back = PutBackKept(mode_key, i, keptText) && back;
     }
     RegCloseKey(mode_key);
-    return 1;
+    return back;
 }
 
 void X10PutBackLeftovers(void)

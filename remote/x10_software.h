@@ -37,7 +37,8 @@ void X10Restore(RemoteHandle mode_index);
 void X10PutBackLeftovers(void);
 
 /* 1 while originals are kept that could not be put back yet (their mode
- * key could not be opened): "uninstall" then says so by its exit code. */
+ * key could not be opened, or a value could not be written): "uninstall"
+ * then says so by its exit code. */
 int X10LeftoversRemain(void);
 
 /* The button value that makes the X10 software post message with wParam

@@ -251,7 +251,7 @@ Section "Uninstall"
   StrCpy $9 "back"
   ${If} ${FileExists} "$INSTDIR\mirabeam.exe"
     DetailPrint "Restoring the settings Mirabeam changed"
-    nsExec::Exec /TIMEOUT=20000 '"$INSTDIR\mirabeam.exe" uninstall'
+    nsExec::ExecToLog /TIMEOUT=20000 '"$INSTDIR\mirabeam.exe" uninstall /quiet'
     Pop $0
     ${If} $0 == "4"
     ${OrIf} $0 == "6"

@@ -405,3 +405,32 @@ TEST_F(AnimaxSetUp, RecordOfAFileThatCannotBeWrittenStaysKept)
 }
 
 }  // namespace
+
+namespace {
+
+/* Notes of more files than a 16 KB list holds (settings files elsewhere,
+ * since removed): each of the Animax folder's files still gets back what
+ * its note keeps, rather than losing its AUX2 action as a file with no
+ * note does. */
+TEST_F(AnimaxSetUp, NotesPastSixteenKilobytesAreAllRead)
+{
+    const std::string other = Settings("other.AIR");
+    {
+        BoxAnswerer boxes(IDNO);
+        ASSERT_EQ(1, Open());
+    }
+    ASSERT_NE(other, Settings("other.AIR"));
+    const std::string gone = root_.path() + "\\" + std::string(180, 'g');
+    for (int i = 0; i < 120; ++i)
+        WritePrivateProfileStringA(ANIMAX_ORIGINALS_SECTION, (gone + std::to_string(i) + ".AIR").c_str(),
+                                   "-", main_.ini().c_str());
+    WritePrivateProfileStringA(0, 0, 0, main_.ini().c_str());
+    ASSERT_GT(main_.iniText().size(), 20000u);
+
+    EXPECT_EQ(0, AnimaxCleanUp());
+    EXPECT_EQ(other, Settings("other.AIR")) << "its own AUX2 action is back";
+    EXPECT_EQ("(missing)", Settings("mirabeam.AIR"));
+    EXPECT_FALSE(AnimaxOriginalsRemain());
+}
+
+}  // namespace

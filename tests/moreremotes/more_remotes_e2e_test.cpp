@@ -177,7 +177,7 @@ TEST_F(MoreRemotes, X10ValuesOfAKilledRunAreBackBeforeTheRemoteOpensAgain)
     expect_originals("after a start and a normal exit");
 
     start_and_kill();
-    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall /quiet");
     ASSERT_NE(nullptr, uninstall);
     EXPECT_EQ(0, WaitExit(uninstall, 10000));
     CloseHandle(uninstall);
@@ -302,7 +302,7 @@ TEST_F(MoreRemotes, AnimaxWithAnUnwritableIniLeavesTheUsersActionAlone)
     CloseHandle(held);  /* else the exit would say that it cannot save */
     EXPECT_EQ(0, program.exitNormally());
 
-    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall /quiet");
     ASSERT_NE(nullptr, uninstall);
     EXPECT_EQ(0, WaitExit(uninstall, 10000));
     CloseHandle(uninstall);
@@ -337,7 +337,7 @@ TEST_F(MoreRemotes, AnimaxCopiedSwitchIsTakenOutByUninstall)
     EXPECT_EQ(copied, FileText(settings + "\\copied.AIR"));
     EXPECT_EQ(0, program.exitNormally());
 
-    HANDLE uninstall = StartProcess(program.exePath(), "uninstall");
+    HANDLE uninstall = StartProcess(program.exePath(), "uninstall /quiet");
     ASSERT_NE(nullptr, uninstall);
     EXPECT_EQ(0, WaitExit(uninstall, 10000));
     CloseHandle(uninstall);
@@ -354,7 +354,7 @@ TEST_F(MoreRemotes, UninstallSaysWhenOriginalsStayKept)
     const std::string kept = "[X10 Originals]\r\nMode=DVD\r\n0=1:4100\r\n";
     program.dir().write("MIRABEAM.X10", kept);
     auto uninstall = [&] {
-        HANDLE process = StartProcess(program.exePath(), "uninstall");
+        HANDLE process = StartProcess(program.exePath(), "uninstall /quiet");
         int code = process ? WaitExit(process, 10000) : -1;
         if (process)
             CloseHandle(process);
@@ -412,6 +412,41 @@ TEST_F(MoreRemotes, LearnedCodeAssignedInTheAssignWindowDrivesThePlayerAfterARes
     EXPECT_TRUE(WinAmpGot(WINAMP_PLAY));
     EXPECT_EQ("(none)", IniValue(program, "IRMAN", "KEY_0")) << "a known code learns nothing";
     EXPECT_EQ(0, program.exitNormally());
+}
+
+}  // namespace
+
+namespace {
+
+/* Run by a person, "uninstall" says in a box what it found. Another
+ * profile's X10 originals belong in that user's own settings: they stay
+ * kept, and the box and the exit code say where. */
+TEST_F(MoreRemotes, UninstallNamesAnotherUsersKeptX10Originals)
+{
+    if (PrefixIsWindows9x())
+        return;  /* one user: only the file beside the program counts */
+    char profile[MAX_PATH] = "";
+    ASSERT_TRUE(GetEnvironmentVariableA("USERPROFILE", profile, sizeof profile));
+    std::string folder = profile;
+    folder = folder.substr(0, folder.rfind('\\')) + "\\mbother";
+    std::string user_dir = folder;
+    for (const char *part : {"", "\\AppData", "\\AppData\\Roaming", "\\AppData\\Roaming\\Mirabeam"})
+        install_.makeDir(user_dir + part);
+    const std::string kept = user_dir + "\\AppData\\Roaming\\Mirabeam\\MIRABEAM.X10";
+    const std::string records = "[X10 Originals]\r\nMode=PC\r\n0=1:4100\r\n";
+    install_.writeFile(kept, records);
+    Mirabeam program("[Preferences]\r\nPort=0\r\n");
+    DWORD pid = 0;
+    HANDLE process = StartProcess(program.exePath(), "uninstall", &pid);
+    ASSERT_NE(nullptr, process);
+    const std::string told = ExpectMessageBox(pid, IDOK, 10000);
+    EXPECT_EQ(2, WaitExit(process, 10000));
+    CloseHandle(process);
+    EXPECT_EQ(0u, told.find("Mirabeam could not put back everything")) << told;
+    EXPECT_NE(std::string::npos, told.find("X10 button settings are still kept in " + kept)) << told;
+    FILE *f = fopen(kept.c_str(), "rb");
+    ASSERT_TRUE(f) << "kept";
+    fclose(f);
 }
 
 }  // namespace

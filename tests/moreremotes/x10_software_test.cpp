@@ -15,6 +15,7 @@
 #include "support/harness.h"
 #include "support/product_window.h"
 #include "support/class_window.h"
+#include "support/import_patch.h"
 #include "support/registry_log.h"
 
 namespace {
@@ -635,6 +636,66 @@ TEST_F(X10Software, LargestCaseStaysWithinWhatWindows9xReads)
     EXPECT_TRUE(boxes.texts().empty());
     main_.dir().write("MIRABEAM.INI", "");
     LoadLircSettings();
+}
+
+}  // namespace
+
+namespace {
+
+typedef LONG(WINAPI *SetValueFunction)(HKEY, LPCSTR, DWORD, DWORD, const BYTE *, DWORD);
+SetValueFunction realSetValue;
+
+/* RegSetValueExA that refuses button 3 of every mode, as a key the user
+ * may read but not write there would. */
+LONG WINAPI RefuseButton3(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE *data,
+                          DWORD size)
+{
+    if (name && strcmp(name, "3") == 0)
+        return ERROR_ACCESS_DENIED;
+    return realSetValue(key, name, reserved, type, data, size);
+}
+
+struct RefusedWrites {
+    void *original = ReplaceImport("advapi32.dll", "RegSetValueExA", (void *)RefuseButton3);
+    RefusedWrites() { realSetValue = (SetValueFunction)original; }
+    ~RefusedWrites() { RestoreImport((void *)RefuseButton3, original); }
+};
+
+/* A value that cannot be written back keeps the originals' file, both on a
+ * close and on putting back what a run left; once it can be written, the
+ * next put-back takes it and the file goes. */
+TEST_F(X10Software, AValueThatCannotGoBackKeepsTheOriginalsFile)
+{
+    BoxAnswerer boxes(IDOK);
+    for (int form = 0; form < 2; ++form) {
+        SCOPED_TRACE(form == 0 ? "close" : "left by a run");
+        ASSERT_EQ(1, Open(PC));
+        const std::string kept = main_.dir().read("MIRABEAM.X10");
+        if (form == 1) {
+            Close();
+            for (int i = 0; i < X10_BUTTON_COUNT; ++i)
+                SetRegString(HKEY_CURRENT_USER, kModeKeys[PC], std::to_string(i).c_str(), Ours(i).c_str());
+            main_.dir().write("MIRABEAM.X10", kept);
+        }
+        {
+            RefusedWrites refused;
+            ASSERT_TRUE(refused.original);
+            if (form == 0)
+                Close();
+            else
+                X10PutBackLeftovers();
+        }
+        EXPECT_EQ(Ours(3), Value(kModeKeys[PC], 3));
+        EXPECT_EQ(Original("PC", 4), Value(kModeKeys[PC], 4)) << "the others are back";
+        EXPECT_TRUE(KeptFileExists(main_)) << "the file keeps what did not go back";
+        EXPECT_TRUE(X10LeftoversRemain());
+
+        X10PutBackLeftovers();
+        EXPECT_EQ(Original("PC", 3), Value(kModeKeys[PC], 3));
+        EXPECT_EQ(Original("PC", 4), Value(kModeKeys[PC], 4));
+        EXPECT_FALSE(KeptFileExists(main_));
+    }
+    EXPECT_TRUE(boxes.texts().empty());
 }
 
 }  // namespace
