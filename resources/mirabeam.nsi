@@ -244,7 +244,9 @@ Section "Uninstall"
   ${EndIf}
 
   ; The program puts back what it changed in other makers' remote software.
-  ; It gets a bounded time: it prints nothing, so nsExec's timeout bounds it.
+  ; With /quiet it shows no box; what it puts back or keeps goes to the log.
+  ; It gets a bounded time: it prints only as it ends, so nsExec's timeout
+  ; (time without output) bounds it.
   ; Exit code 0: all is back; bit 4: the Dxr2 board still has a forced
   ; frame rate. Anything else (2: originals it could not put back are still
   ; kept; "timeout"; "error"): the files that keep them stay.
