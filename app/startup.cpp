@@ -24,6 +24,7 @@
 #include "remote/remote.h"
 #include "remote/x10_software.h"
 #include "ui/page.h"
+#include "webremote/web_remote.h"
 
 /* Seconds of start-up delay by StartupDelay. Values outside the table give
  * no delay. */
@@ -156,6 +157,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
 
     LoadSettings();
     LoadKeyServerSettings();
+    LoadWebRemoteSettings();
     LoadKeyMaps();
     /* Before any remote opens: X10 values left ours by a program that did
      * not end normally. */
@@ -194,6 +196,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
 
     OpenRemote(RemoteType, Port);
     ApplyKeyServerSettings();
+    ApplyWebRemoteSettings();
 
     DisplayStart();
 
