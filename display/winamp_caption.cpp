@@ -19,13 +19,9 @@ static int EndsWith(const char *text, int end, const char *suffix)
     return 1;
 }
 
-int WinAmpCaptionName(const char *caption, char *name, int name_size)
+/* The name in caption[0 .. end), as WinAmpCaptionName says. */
+static int NameOfCaption(const char *caption, int end, char *name, int name_size)
 {
-    if (name_size > 0)
-        name[0] = 0;
-    if (!caption || name_size <= 0)
-        return 0;
-    int end = (int)strlen(caption);
     while (end > 0 && caption[end - 1] == ' ')
         --end;
     static const char *const states[] = {" [Stopped]", " [Paused]"};
@@ -54,4 +50,38 @@ int WinAmpCaptionName(const char *caption, char *name, int name_size)
     memcpy(name, caption + start, (size_t)length);
     name[length] = 0;
     return length;
+}
+
+/* What WinAmp puts between the end of a scrolled caption and its start. */
+static int IsScrollGap(char c)
+{
+    return c == ' ' || c == '*';
+}
+
+int WinAmpCaptionName(const char *caption, char *name, int name_size)
+{
+    if (name_size > 0)
+        name[0] = 0;
+    if (!caption || name_size <= 0)
+        return 0;
+    int length = (int)strlen(caption);
+    int got = NameOfCaption(caption, length, name, name_size);
+    if (got || length > WINAMP_CAPTION_MAX)
+        return got;
+    /* "Scroll title in the taskbar" turns the caption round: read it from
+     * each place where a word starts after the gap, up to that gap. */
+    char turned[WINAMP_CAPTION_MAX + 1];
+    for (int start = 1; start < length; ++start) {
+        if (!IsScrollGap(caption[start - 1]) || IsScrollGap(caption[start]))
+            continue;
+        memcpy(turned, caption + start, (size_t)(length - start));
+        memcpy(turned + (length - start), caption, (size_t)start);
+        int end = length;
+        while (end > 0 && IsScrollGap(turned[end - 1]))
+            --end;
+        got = NameOfCaption(turned, end, name, name_size);
+        if (got)
+            return got;
+    }
+    return 0;
 }

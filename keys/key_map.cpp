@@ -246,7 +246,7 @@ HWND FindAssignKeyWindow(void)
 void HandleKeyEvent(const KeyEvent *key)
 {
     KeyEvent event = *key;
-    KeyOutcome outcome = {SelectedPlayer, -1, 0, 0};
+    KeyOutcome outcome = {SelectedPlayer, -1, 0, 0, FUNCTION_DONE};
     int release = (event.flags & KEY_EVENT_RELEASE) != 0;
     int function = release ? -1 : FindFunctionForKey(event.code, event.source);
     int run = RepeatStep(&heldKey, &event, function >= 0 ? FunctionRepeatKind(SelectedPlayer, function)
@@ -265,7 +265,7 @@ void HandleKeyEvent(const KeyEvent *key)
         outcome.function = function;
         if (run && function >= 0) {
             outcome.function = MendedFunction(function, &event);
-            ExecuteFunction(outcome.function);
+            outcome.result = ExecuteFunction(outcome.function);
             outcome.ran = 1;
         }
     }
