@@ -65,23 +65,36 @@ int WinAmpCaptionName(const char *caption, char *name, int name_size)
     if (!caption || name_size <= 0)
         return 0;
     int length = (int)strlen(caption);
-    int got = NameOfCaption(caption, length, name, name_size);
-    if (got || length > WINAMP_CAPTION_MAX)
-        return got;
-    /* "Scroll title in the taskbar" turns the caption round: read it from
-     * each place where a word starts after the gap, up to that gap. */
+    if (length > WINAMP_CAPTION_MAX)
+        return NameOfCaption(caption, length, name, name_size);
+    int got = 0;
+    /* "Scroll title in the taskbar" turns the caption round behind a gap of
+     * spaces and "*": read it from the start of a word after a gap (of two
+     * characters at least, or holding a "*"), up to that gap; of the
+     * readings that give a name, the one after the longest gap. A caption
+     * that was not turned has no such reading and is read as it is. */
     char turned[WINAMP_CAPTION_MAX + 1];
-    for (int start = 1; start < length; ++start) {
-        if (!IsScrollGap(caption[start - 1]) || IsScrollGap(caption[start]))
+    int best_gap = 0;
+    for (int start = 0; start < length; ++start) {
+        if (IsScrollGap(caption[start]))
+            continue;
+        int gap = 0, star = 0;
+        while (gap < length && IsScrollGap(caption[(start + length - 1 - gap) % length])) {
+            star |= caption[(start + length - 1 - gap) % length] == '*';
+            ++gap;
+        }
+        if (gap <= best_gap || (gap < 2 && !star))
             continue;
         memcpy(turned, caption + start, (size_t)(length - start));
         memcpy(turned + (length - start), caption, (size_t)start);
-        int end = length;
-        while (end > 0 && IsScrollGap(turned[end - 1]))
-            --end;
-        got = NameOfCaption(turned, end, name, name_size);
-        if (got)
-            return got;
+        char reading[WINAMP_CAPTION_MAX + 1];
+        int size = name_size < (int)sizeof reading ? name_size : (int)sizeof reading;
+        int length_read = NameOfCaption(turned, length - gap, reading, size);
+        if (length_read) {
+            memcpy(name, reading, (size_t)length_read + 1);
+            got = length_read;
+            best_gap = gap;
+        }
     }
-    return 0;
+    return got ? got : NameOfCaption(caption, length, name, name_size);
 }
