@@ -29,13 +29,14 @@ static int MakeLock(void)
 }
 static const int lockMade = MakeLock();
 
+/* The time as told; a player that neither plays nor pauses has none. */
 static void TellItem(int kind, unsigned long value)
 {
-    if (kind != STATUS_TIME)
+    if (kind != STATUS_TIME && !(kind == STATUS_PLAYMODE && value == PLAYMODE_NONE))
         return;
     EnterCriticalSection(&nowPlaying.lock);
-    nowPlaying.time_told = 1;
-    nowPlaying.time = value;
+    nowPlaying.time_told = kind == STATUS_TIME;
+    nowPlaying.time = kind == STATUS_TIME ? value : 0;
     LeaveCriticalSection(&nowPlaying.lock);
 }
 

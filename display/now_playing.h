@@ -29,7 +29,8 @@ void NowPlayingWant(unsigned reader, int on);
 unsigned NowPlayingWanted(void);
 
 /* Copies the track's name (ANSI code page, control codes as "?", cut to
- * name_size - 1; "" for none) and the last playing time told, as "hh:mm:ss" ("" for none), both
+ * name_size - 1; "" for none) and the last playing time told, as "hh:mm:ss" ("" for none, also once
+ * the player was told stopped), both
  * terminated. Returns 1 when there is a name or a time. Either buffer may
  * be null with its size 0. Thread-safe. Known only while a reader wants
  * it; the status display's start and stop forget both. */

@@ -59,6 +59,21 @@ static LRESULT CALLBACK OsdWindowProc(HWND window, UINT message, WPARAM wparam, 
         return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_SETCURSOR: {
+        /* Before Windows 2000 no style lets a click through to another
+         * program's window: a press on the display hides it and is given
+         * again, so that it lands where the user aimed. */
+        UINT press = HIWORD(lparam);
+        DWORD flags = press == WM_LBUTTONDOWN   ? MOUSEEVENTF_LEFTDOWN
+                      : press == WM_RBUTTONDOWN ? MOUSEEVENTF_RIGHTDOWN
+                      : press == WM_MBUTTONDOWN ? MOUSEEVENTF_MIDDLEDOWN
+                                                : 0;
+        if (!flags || (GetWindowLongA(window, GWL_EXSTYLE) & OSD_EX_LAYERED))
+            break;
+        HideOsd();
+        mouse_event(flags, 0, 0, 0, 0);
+        return TRUE;
+    }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
