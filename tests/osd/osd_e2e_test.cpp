@@ -543,4 +543,92 @@ TEST(OsdTruth, AFunctionThatReachedNoPlayerSaysWhy)
     }
 }
 
+/* Children of the desktop's taskbar that are buttons for window, shown. */
+int TaskbarButtonsFor(HWND window)
+{
+    int n = 0;
+    HWND tray = FindWindowA("Shell_TrayWnd", 0);
+    for (HWND child = tray ? FindWindowExA(tray, 0, 0, 0) : 0; child;
+         child = FindWindowExA(tray, child, 0, 0))
+        n += GetWindowLongA(child, GWL_ID) == (LONG)(LONG_PTR)window && IsWindowVisible(child);
+    return n;
+}
+
+/* On Wine's desktop with its taskbar, at the screen sizes of a TV output:
+ * a 62-character name and the time fit the window, the window the screen,
+ * the name cut with "...", the time whole; and no taskbar button. */
+TEST(OsdScreens, EveryLineFitsItsWindowAndTheWindowHasNoTaskbarButton)
+{
+    const struct {
+        const char *desktop, *size;
+        int width, height;
+    } screens[] = {{"osd640", "640x480", 640, 480},
+                   {"osd800", "800x600", 800, 600},
+                   {"osd1024", "1024x768", 1024, 768}};
+    HDESK home = GetThreadDesktop(GetCurrentThreadId());
+    const char name[] = "The Very Long Artist Name - An Even Longer Title Of This Song!";
+    static_assert(sizeof name - 1 == 62, "a 62-character name");
+    for (auto c : screens) {
+        SetRegString(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", c.desktop, c.size);
+        SetRegDword(HKEY_CURRENT_USER,
+                    (std::string("Software\\Wine\\Explorer\\Desktops\\") + c.desktop).c_str(),
+                    "EnableShell", 1);
+        HDESK desktop = CreateDesktopA(c.desktop, 0, 0, 0, GENERIC_ALL, 0);
+        ASSERT_TRUE(desktop);
+        ASSERT_TRUE(SetThreadDesktop(desktop)) << "the test's thread has no window";
+        {
+            Mirabeam program(WinAmpIni("OsdSeconds=30\r\n"));
+            WinAmpStandIn player;
+            ASSERT_TRUE(player.Start(program, true));
+            ASSERT_TRUE(SetWindowTextA(player.window, (std::string("9. ") + name + " - Winamp").c_str()));
+            ASSERT_TRUE(program.start());
+            EXPECT_EQ(c.width, GetSystemMetrics(SM_CXSCREEN)) << c.size;
+            ASSERT_EQ(0, program.runSecond("5"));
+            HWND osd = 0;
+            ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(program.pid())) != 0 &&
+                                             Text(osd).find("\r\n") != std::string::npos; }, 3000));
+            std::string text = Text(osd);
+            RECT r;
+            GetWindowRect(osd, &r);
+            EXPECT_GE(r.left, 0) << c.size;
+            EXPECT_LE(r.right, c.width) << c.size;
+            EXPECT_GE(r.top, 0) << c.size;
+            EXPECT_LE(r.bottom, c.height) << c.size;
+            /* Each line measured in the display's font: within the window. */
+            HFONT font = CreateFontA(-(c.height / 12), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                                     VARIABLE_PITCH | FF_SWISS, "Arial");
+            HDC dc = GetDC(0);
+            HGDIOBJ old = SelectObject(dc, font);
+            size_t cut = text.find("\r\n");
+            std::string lines[2] = {text.substr(0, cut), text.substr(cut + 2)};
+            for (const std::string &line : lines) {
+                SIZE size;
+                GetTextExtentPoint32A(dc, line.c_str(), (int)line.size(), &size);
+                EXPECT_LE(size.cx, r.right - r.left) << c.size << ": \"" << line << "\"";
+            }
+            SelectObject(dc, old);
+            ReleaseDC(0, dc);
+            DeleteObject(font);
+            EXPECT_EQ("Volume Up", lines[0]);
+            const std::string &second = lines[1];
+            EXPECT_EQ(0u, second.find("The Very Long")) << second;
+            EXPECT_NE(std::string::npos, second.find("...  00:00:")) << c.size << ": " << second;
+            EXPECT_EQ(second.size() - 8, second.rfind("00:00:")) << "the time whole: " << second;
+            SaveScreenPng(r, (std::string("osd_") + c.size + ".png").c_str());
+            /* No button for it, while the player shown beside it has one. */
+            ShowWindow(player.window, SW_SHOWNOACTIVATE);
+            EXPECT_TRUE(WaitFor([&] { return TaskbarButtonsFor(player.window) == 1; }, 3000))
+                << c.size << ": the desktop shows no taskbar";
+            EXPECT_EQ(0, TaskbarButtonsFor(osd)) << c.size;
+            EXPECT_EQ(0, TaskbarButtonsFor(GetWindow(osd, GW_OWNER))) << c.size;
+            EXPECT_EQ(0, program.exitNormally());
+        }
+        EXPECT_TRUE(SetThreadDesktop(home));
+        CloseDesktop(desktop);
+        DeleteRegTree(HKEY_CURRENT_USER, (std::string("Software\\Wine\\Explorer\\Desktops\\") + c.desktop).c_str());
+    }
+    DeleteRegTree(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops");
+}
+
 }  // namespace
