@@ -41,15 +41,10 @@ static const char *RemoteOnComPort(int com)
     return strcmp(row->ports[Port - 1], name) == 0 ? row->name : 0;
 }
 
-/* The on-screen display's second line: what is playing and the playing
- * time, as the status display was last told them, while it runs. */
-static int NowPlayingLine(char *out, int size)
+/* The on-screen display's second line reads what is playing while shown. */
+static void OsdWantsNowPlaying(int on)
 {
-    char name[128], time[NOW_PLAYING_TIME_SIZE];
-    if (size < 1 || !DisplayNowPlaying(name, sizeof name, time, sizeof time))
-        return 0;
-    snprintf(out, (size_t)size, "%s%s%s", name, name[0] && time[0] ? "  " : "", time);
-    return out[0] != 0;
+    NowPlayingWant(NOW_PLAYING_FOR_OSD, on);
 }
 
 /* The Remote page shows names that a key just learned or assigned may
@@ -189,7 +184,8 @@ void ConnectSubsystems(void)
     DisplayHooks.com_port_user = RemoteOnComPort;
 
     KeyPathHooks.observers[KEY_OBSERVER_OSD] = OsdKeyObserver;
-    OsdHooks.status_line = NowPlayingLine;
+    OsdHooks.now_playing = DisplayNowPlaying;
+    OsdHooks.want_status = OsdWantsNowPlaying;
     KeyPathHooks.observers[KEY_OBSERVER_LIRC_SERVER] = ServeKey;
 
     WebRemoteHooks.write_state = WriteWebState;

@@ -25,6 +25,16 @@ struct KeyOutcome {
     int function;        /* that player's function for the key, -1 for none */
     int ran;             /* 1 when the function ran for this packet */
     int assigned;        /* 1 when the Assign Remote Key window took the key */
+    int result;          /* FUNCTION_DONE, or why the function that ran did nothing */
+};
+
+/* What running a function came to. */
+enum FunctionResult {
+    FUNCTION_DONE = 0,            /* delivered, or done here                 */
+    FUNCTION_NO_PLAYER,           /* needs a player, and "None" is selected  */
+    FUNCTION_PLAYER_NOT_RUNNING,  /* the selected player's window is not there */
+    FUNCTION_PLAYER_RUNNING,      /* Start Player: it runs already           */
+    FUNCTION_PLAYER_NOT_FOUND     /* Start Player: its program was not found */
 };
 
 /* Told of every KeyEvent after the key path has acted on it, in index order.

@@ -9,12 +9,12 @@
 #include "display/marquee.h"
 #include "display/module_commands.h"
 #include "display/name_source.h"
+#include "display/now_playing.h"
 #include "display/port_access.h"
 #include "display/serial_display.h"
 
 DisplaySlots DisplayHooks;
 
-static UINT_PTR pollTimer;
 /* DisplayPort of the display that runs, 0 while none does: the stop
  * switches off what was started, whatever the setting says by then. */
 static int runningPort;
@@ -89,7 +89,7 @@ void DisplayStart(void)
     if (!(IsSerialDisplayPort(DisplayPort) ? StartSerial() : StartParallel()))
         return;
     runningPort = DisplayPort;
-    pollTimer = SetTimer(0, 0, DISPLAY_POLL_MS, PollPlayerStatus);
+    NowPlayingWant(NOW_PLAYING_FOR_STATUS_DISPLAY, 1);
 }
 
 void DisplayStop(void)
@@ -106,8 +106,5 @@ void DisplayStop(void)
     Lcd.port = 0;
     Lcd.clock = 0;
     Lcd.hand_over = 0;
-    if (pollTimer) {
-        KillTimer(0, pollTimer);
-        pollTimer = 0;
-    }
+    NowPlayingWant(NOW_PLAYING_FOR_STATUS_DISPLAY, 0);
 }

@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "display/display.h"
 #include "display/lcd.h"
 #include "display/name_source.h"
 #include "display/now_playing.h"
@@ -28,13 +29,14 @@ static int MakeLock(void)
 }
 static const int lockMade = MakeLock();
 
+/* The time as told; a player that neither plays nor pauses has none. */
 static void TellItem(int kind, unsigned long value)
 {
-    if (kind != STATUS_TIME)
+    if (kind != STATUS_TIME && !(kind == STATUS_PLAYMODE && value == PLAYMODE_NONE))
         return;
     EnterCriticalSection(&nowPlaying.lock);
-    nowPlaying.time_told = 1;
-    nowPlaying.time = value;
+    nowPlaying.time_told = kind == STATUS_TIME;
+    nowPlaying.time = kind == STATUS_TIME ? value : 0;
     LeaveCriticalSection(&nowPlaying.lock);
 }
 
@@ -71,6 +73,38 @@ void ShowStatusName(const char *name)
 {
     if (NowPlayingSetName(name))
         LcdFlush();  /* wakes the writer: a new name shows at once */
+}
+
+/* Readers that want the status (interface thread only) and the timer that
+ * reads it for them. */
+static unsigned readers;
+static UINT_PTR readTimer;
+
+static void CALLBACK ReadForReaders(HWND, UINT, UINT_PTR, DWORD)
+{
+    PollPlayerStatus(0, 0, 0, 0);
+}
+
+void NowPlayingWant(unsigned reader, int on)
+{
+    unsigned before = readers;
+    readers = on ? readers | reader : readers & ~reader;
+    if (readers && !readTimer)
+        readTimer = SetTimer(0, 0, DISPLAY_POLL_MS, ReadForReaders);
+    if (!readers && readTimer) {
+        KillTimer(0, readTimer);
+        readTimer = 0;
+    }
+    if (before || !readers)
+        return;
+    NowPlayingReset();
+    if (readers & (NOW_PLAYING_FOR_OSD | NOW_PLAYING_FOR_WEB))
+        PollPlayerStatus(0, 0, 0, 0);
+}
+
+unsigned NowPlayingWanted(void)
+{
+    return readers;
 }
 
 int DisplayNowPlaying(char *name, int name_size, char *time, int time_size)

@@ -2,15 +2,20 @@
 
 #include "display/display.h"
 #include "display/marquee.h"
+#include "display/now_playing.h"
 #include "display/panel_reader.h"
 #include "display/winamp_caption.h"
 #include "players/catalogue.h"
 
-/* Only WinAmp tells the track's name. */
+/* Only WinAmp tells the track's name. DVD Station's panel is read for the
+ * status display only: reading it brings the panel to the front, which a
+ * key shown on the screen must not do. */
 void CALLBACK PollPlayerStatus(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (SelectedPlayer == PLAYER_DVD_STATION)
-        ReadStationPanel();
+    if (SelectedPlayer == PLAYER_DVD_STATION) {
+        if (NowPlayingWanted() & NOW_PLAYING_FOR_STATUS_DISPLAY)
+            ReadStationPanel();
+    }
     else if (SelectedPlayer == PLAYER_WINAMP)
         PollWinAmp();
     if (SelectedPlayer != PLAYER_WINAMP)

@@ -19,13 +19,9 @@ static int EndsWith(const char *text, int end, const char *suffix)
     return 1;
 }
 
-int WinAmpCaptionName(const char *caption, char *name, int name_size)
+/* The name in caption[0 .. end), as WinAmpCaptionName says. */
+static int NameOfCaption(const char *caption, int end, char *name, int name_size)
 {
-    if (name_size > 0)
-        name[0] = 0;
-    if (!caption || name_size <= 0)
-        return 0;
-    int end = (int)strlen(caption);
     while (end > 0 && caption[end - 1] == ' ')
         --end;
     static const char *const states[] = {" [Stopped]", " [Paused]"};
@@ -54,4 +50,51 @@ int WinAmpCaptionName(const char *caption, char *name, int name_size)
     memcpy(name, caption + start, (size_t)length);
     name[length] = 0;
     return length;
+}
+
+/* What WinAmp puts between the end of a scrolled caption and its start. */
+static int IsScrollGap(char c)
+{
+    return c == ' ' || c == '*';
+}
+
+int WinAmpCaptionName(const char *caption, char *name, int name_size)
+{
+    if (name_size > 0)
+        name[0] = 0;
+    if (!caption || name_size <= 0)
+        return 0;
+    int length = (int)strlen(caption);
+    if (length > WINAMP_CAPTION_MAX)
+        return NameOfCaption(caption, length, name, name_size);
+    int got = 0;
+    /* "Scroll title in the taskbar" turns the caption round behind a gap of
+     * spaces and "*": read it from the start of a word after a gap (of two
+     * characters at least, or holding a "*"), up to that gap; of the
+     * readings that give a name, the one after the longest gap. A caption
+     * that was not turned has no such reading and is read as it is. */
+    char turned[WINAMP_CAPTION_MAX + 1];
+    int best_gap = 0;
+    for (int start = 0; start < length; ++start) {
+        if (IsScrollGap(caption[start]))
+            continue;
+        int gap = 0, star = 0;
+        while (gap < length && IsScrollGap(caption[(start + length - 1 - gap) % length])) {
+            star |= caption[(start + length - 1 - gap) % length] == '*';
+            ++gap;
+        }
+        if (gap <= best_gap || (gap < 2 && !star))
+            continue;
+        memcpy(turned, caption + start, (size_t)(length - start));
+        memcpy(turned + (length - start), caption, (size_t)start);
+        char reading[WINAMP_CAPTION_MAX + 1];
+        int size = name_size < (int)sizeof reading ? name_size : (int)sizeof reading;
+        int length_read = NameOfCaption(turned, length - gap, reading, size);
+        if (length_read) {
+            memcpy(name, reading, (size_t)length_read + 1);
+            got = length_read;
+            best_gap = gap;
+        }
+    }
+    return got ? got : NameOfCaption(caption, length, name, name_size);
 }

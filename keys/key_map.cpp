@@ -270,7 +270,7 @@ static const KeySourceRow *OwnSource(int source)
 void HandleKeyEvent(const KeyEvent *key)
 {
     KeyEvent event = *key;
-    KeyOutcome outcome = {SelectedPlayer, -1, 0, 0};
+    KeyOutcome outcome = {SelectedPlayer, -1, 0, 0, FUNCTION_DONE};
     int release = (event.flags & KEY_EVENT_RELEASE) != 0;
     const KeySourceRow *own = OwnSource(event.source);
     int function = release ? -1
@@ -292,7 +292,7 @@ void HandleKeyEvent(const KeyEvent *key)
         outcome.function = function;
         if (run && function >= 0) {
             outcome.function = MendedFunction(function, &event);
-            ExecuteFunction(outcome.function);
+            outcome.result = ExecuteFunction(outcome.function);
             outcome.ran = 1;
         }
     }

@@ -11,9 +11,13 @@
 /* What the display needs from the subsystems above it; filled in by the
  * composition root. A null slot gives nothing. */
 struct OsdSlots {
-    /* The second line (what plays, the playing time) into out, ended, at
-     * most size bytes; 1 when there is one. Must not wait for a player. */
-    int (*status_line)(char *out, int size);
+    /* What is playing and the playing time ("hh:mm:ss"), each ended and cut
+     * to its buffer, "" for none; 1 when there is either. Must not wait for
+     * a player. */
+    int (*now_playing)(char *name, int name_size, char *time, int time_size);
+    /* 1: the display is about to show what is playing, so it must be read;
+     * 0: the display is hidden and reads it no more. */
+    void (*want_status)(int on);
 };
 
 extern OsdSlots OsdHooks;
@@ -22,7 +26,8 @@ extern OsdSlots OsdHooks;
 void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome);
 
 /* Shows text (lines separated by "\r\n") as OsdPosition says, or hides the
- * display when it is Off; the stay starts anew. */
+ * display when it is Off; the stay starts anew. A line too wide for the
+ * screen is cut at its end with "..."; the window text is what is shown. */
 void OsdShowText(const char *text);
 
 /* Hides the display and destroys its window; later keys show nothing. */

@@ -1,5 +1,8 @@
 #include "osd/osd_text.h"
 
+#include <stdio.h>
+#include <string.h>
+
 int OsdPositionOf(int setting)
 {
     return setting >= OSD_OFF && setting <= OSD_CENTRE ? setting : OSD_BOTTOM;
@@ -111,4 +114,81 @@ OsdRect OsdPlace(int position, int screen_width, int screen_height, int text_wid
     if (r.y < 0)
         r.y = 0;
     return r;
+}
+
+int OsdResultLine(char *out, int size, int result, const char *player)
+{
+    if (!out || size <= 0)
+        return 0;
+    const char *name = player && *player ? player : "The player";
+    switch (result) {
+    case FUNCTION_NO_PLAYER:
+        snprintf(out, (size_t)size, "No player selected");
+        break;
+    case FUNCTION_PLAYER_NOT_RUNNING:
+        snprintf(out, (size_t)size, "%s is not running", name);
+        break;
+    case FUNCTION_PLAYER_RUNNING:
+        snprintf(out, (size_t)size, "%s is already running", name);
+        break;
+    case FUNCTION_PLAYER_NOT_FOUND:
+        snprintf(out, (size_t)size, "%s was not found", name);
+        break;
+    default:
+        out[0] = 0;
+        break;
+    }
+    return (int)strlen(out);
+}
+
+int OsdTextRoom(int screen_width, int font_height)
+{
+    int room = screen_width - 4 * (font_height / 3);
+    return room > 0 ? room : 0;
+}
+
+/* name[0 .. keep), "..." when cut, then tail, into out (ended, bounded). */
+static int FitBuild(char *out, int size, const char *name, int keep, int cut, const char *tail)
+{
+    int at = 0;
+    for (int i = 0; i < keep && at < size - 1; ++i)
+        out[at++] = name[i];
+    for (const char *c = cut ? "..." : ""; *c && at < size - 1; ++c)
+        out[at++] = *c;
+    for (const char *c = tail; *c && at < size - 1; ++c)
+        out[at++] = *c;
+    out[at] = 0;
+    return at;
+}
+
+int OsdFitLine(char *out, int size, const char *name, const char *time, int room,
+               OsdMeasure measure, void *context)
+{
+    if (!out || size <= 0)
+        return 0;
+    name = name ? name : "";
+    time = time ? time : "";
+    char tail[OSD_TEXT_SIZE];
+    snprintf(tail, sizeof tail, "%s%s", name[0] && time[0] ? "  " : "", time);
+    int whole = (int)strlen(name);
+    int length = FitBuild(out, size, name, whole, 0, tail);
+    if (!measure || measure(context, out, length) <= room)
+        return length;
+    /* The longest start of the name that fits with "..." and the tail. */
+    int best = -1;
+    for (int low = 0, high = whole - 1; low <= high;) {
+        int middle = (low + high) / 2;
+        length = FitBuild(out, size, name, middle, 1, tail);
+        if (measure(context, out, length) <= room) {
+            best = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    if (best < 0)
+        return FitBuild(out, size, "", 0, 0, time);
+    while (best > 0 && name[best - 1] == ' ')
+        --best;
+    return FitBuild(out, size, name, best, 1, tail);
 }

@@ -3,6 +3,8 @@
 #ifndef MIRABEAM_OSD_TEXT_H
 #define MIRABEAM_OSD_TEXT_H
 
+#include "core/key_event.h"
+
 /* OsdPosition: the row of the Display page's list. */
 enum OsdPositionKind { OSD_OFF = 0, OSD_BOTTOM = 1, OSD_TOP = 2, OSD_CENTRE = 3 };
 
@@ -32,6 +34,27 @@ int OsdHideDue(unsigned last_key, unsigned now, unsigned stay_ms);
  * player's name. */
 enum { OSD_GENERAL_START = 0, OSD_GENERAL_STOP = 1, OSD_GENERAL_TOGGLE_IRE = 4 };
 const char *OsdGeneralDetail(int general, int ire75, const char *player);
+
+/* The second line for a function that ran and did nothing, into out
+ * (always ended, cut to size): "<player> is not running", "No player
+ * selected", ... result: a FunctionResult (core/key_event.h), player: the
+ * selected player's name. Returns the length written, 0 for FUNCTION_DONE. */
+int OsdResultLine(char *out, int size, int result, const char *player);
+
+/* Width in pixels of text[0 .. length) in the display's font. */
+typedef int (*OsdMeasure)(void *context, const char *text, int length);
+
+/* Pixels across that the display's text may take on a screen width_px
+ * wide: the window's margins come off. */
+int OsdTextRoom(int screen_width, int font_height);
+
+/* "name  time" into out (always ended, cut to size) so that it measures at
+ * most room pixels: the name is cut at its end with "...", the time stays
+ * whole; a name that has no room at all leaves the time alone. Either part
+ * may be empty or null; with no time, a plain line is cut the same way.
+ * Returns the length written. */
+int OsdFitLine(char *out, int size, const char *name, const char *time, int room,
+               OsdMeasure measure, void *context);
 
 /* "name[: detail][\r\nstatus]" into out (always ended, cut to size). Control
  * characters of the three parts are shown as spaces, so that the text keeps

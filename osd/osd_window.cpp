@@ -1,7 +1,9 @@
-/* The display's one window: borderless, topmost, no taskbar button, never
- * activated and transparent to the mouse. Windows 2000 and later draw it
+/* The display's one window: borderless, topmost, no taskbar button (a tool
+ * window, owned by a hidden one), never activated and transparent to the
+ * mouse. Windows 2000 and later draw it
  * semi-transparent; earlier systems opaque. */
 #include <windows.h>
+#include <string.h>
 
 #include "core/settings.h"
 #include "osd/osd.h"
@@ -30,14 +32,18 @@ typedef BOOL(WINAPI *SetLayeredFn)(HWND, COLORREF, BYTE, DWORD);
 
 static struct {
     HWND window;
+    HWND owner; /* hidden: an owned window has no taskbar button */
     HFONT font;
     HBRUSH back;
     int font_height;
     int stopped;
+    int wants_status; /* told want_status(1) and not yet (0) */
     unsigned last_key;
     unsigned stay_ms;
     char text[OSD_TEXT_SIZE];
 } osd;
+
+static void HideOsd(void);
 
 /* Windows 2000 or later: NT platform, major version 5 and up. */
 static int SystemIsNt5(void)
@@ -53,6 +59,21 @@ static LRESULT CALLBACK OsdWindowProc(HWND window, UINT message, WPARAM wparam, 
         return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_SETCURSOR: {
+        /* Before Windows 2000 no style lets a click through to another
+         * program's window: a press on the display hides it and is given
+         * again, so that it lands where the user aimed. */
+        UINT press = HIWORD(lparam);
+        DWORD flags = press == WM_LBUTTONDOWN   ? MOUSEEVENTF_LEFTDOWN
+                      : press == WM_RBUTTONDOWN ? MOUSEEVENTF_RIGHTDOWN
+                      : press == WM_MBUTTONDOWN ? MOUSEEVENTF_MIDDLEDOWN
+                                                : 0;
+        if (!flags || (GetWindowLongA(window, GWL_EXSTYLE) & OSD_EX_LAYERED))
+            break;
+        HideOsd();
+        mouse_event(flags, 0, 0, 0, 0);
+        return TRUE;
+    }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
@@ -78,8 +99,7 @@ static LRESULT CALLBACK OsdWindowProc(HWND window, UINT message, WPARAM wparam, 
         {
             unsigned now = GetTickCount();
             if (OsdHideDue(osd.last_key, now, osd.stay_ms)) {
-                KillTimer(window, OSD_TIMER);
-                ShowWindow(window, SW_HIDE);
+                HideOsd();
             } else {
                 SetTimer(window, OSD_TIMER, osd.stay_ms - (now - osd.last_key), 0);
             }
@@ -108,8 +128,13 @@ static int CreateOsdWindow(void)
         ex_style |= OSD_EX_NOACTIVATE;
     if (set_layered)
         ex_style |= OSD_EX_LAYERED;
+    /* WS_EX_TOOLWINDOW keeps the window off the taskbar of Windows; Wine's
+     * desktop gives every unowned window a button, so it is owned too. */
+    if (!osd.owner)
+        osd.owner = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 0, 0, 0, 0,
+                                    instance, 0);
     osd.window = CreateWindowExA(ex_style, OSD_WINDOW_CLASS, "", WS_POPUP | WS_DISABLED, 0, 0,
-                                 1, 1, 0, 0, instance, 0);
+                                 1, 1, osd.owner, 0, instance, 0);
     if (!osd.window)
         return 0;
     if (set_layered && !set_layered(osd.window, 0, OSD_ALPHA, OSD_LWA_ALPHA))
@@ -135,15 +160,41 @@ static void FitFont(void)
     osd.font_height = height;
 }
 
+/* The display no longer shows what is playing: it need not be read. */
+static void ReleaseStatus(void)
+{
+    if (osd.wants_status && OsdHooks.want_status)
+        OsdHooks.want_status(0);
+    osd.wants_status = 0;
+}
+
 static void HideOsd(void)
 {
+    ReleaseStatus();
     if (!osd.window)
         return;
     KillTimer(osd.window, OSD_TIMER);
     ShowWindow(osd.window, SW_HIDE);
 }
 
-void OsdShowText(const char *text)
+/* Text widths in the display's font, in a device context that has it. */
+static int MeasureInDc(void *context, const char *text, int length)
+{
+    SIZE size = {0, 0};
+    if (!GetTextExtentPoint32A((HDC)context, text, length, &size))
+        return 0x7FFFFFFF;
+    return size.cx;
+}
+
+/* Lines of text (separated by "\r\n"): for each, a name and, for the line
+ * that tells what is playing, the time that stays whole. */
+struct OsdLine {
+    const char *name;
+    const char *time;
+};
+
+/* Shows the lines, each fitted to the screen, as OsdPosition says. */
+static void ShowLines(const OsdLine *lines, int count)
 {
     int position = OsdPositionOf(OsdPosition);
     if (osd.stopped)
@@ -155,16 +206,31 @@ void OsdShowText(const char *text)
     if (!osd.window && !CreateOsdWindow())
         return;
     FitFont();
-    lstrcpynA(osd.text, text ? text : "", sizeof osd.text);
+    int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+    int room = OsdTextRoom(screen_w, osd.font_height);
 
     HDC dc = GetDC(osd.window);
     HGDIOBJ old = SelectObject(dc, osd.font);
+    int at = 0;
+    osd.text[0] = 0;
+    for (int i = 0; i < count; ++i) {
+        char fitted[OSD_TEXT_SIZE];
+        int length = OsdFitLine(fitted, sizeof fitted, lines[i].name, lines[i].time, room,
+                                MeasureInDc, dc);
+        if (i > 0 && at + 3 < (int)sizeof osd.text && length > 0) {
+            osd.text[at++] = '\r';
+            osd.text[at++] = '\n';
+        } else if (i > 0) {
+            continue;
+        }
+        lstrcpynA(osd.text + at, fitted, (int)sizeof osd.text - at);
+        at += lstrlenA(osd.text + at);
+    }
     RECT size = {0, 0, 0, 0};
     DrawTextA(dc, osd.text, -1, &size, DT_CALCRECT | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(osd.window, dc);
-    OsdRect r = OsdPlace(position, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                         size.right, size.bottom, osd.font_height);
+    OsdRect r = OsdPlace(position, screen_w, screen_h, size.right, size.bottom, osd.font_height);
 
     SetWindowPos(osd.window, HWND_TOPMOST, r.x, r.y, r.width, r.height, SWP_NOACTIVATE);
     /* The window text last: whoever reads it finds the window in place. */
@@ -179,6 +245,25 @@ void OsdShowText(const char *text)
     SetTimer(osd.window, OSD_TIMER, osd.stay_ms, 0);
 }
 
+void OsdShowText(const char *text)
+{
+    enum { MOST_LINES = 4 };
+    char copy[OSD_TEXT_SIZE];
+    lstrcpynA(copy, text ? text : "", sizeof copy);
+    OsdLine lines[MOST_LINES];
+    int count = 0;
+    for (char *line = copy; line && count < MOST_LINES;) {
+        char *end = strstr(line, "\r\n");
+        if (end)
+            *end = 0;
+        lines[count].name = line;
+        lines[count].time = 0;
+        ++count;
+        line = end ? end + 2 : 0;
+    }
+    ShowLines(lines, count);
+}
+
 void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome)
 {
     if (!outcome || !outcome->ran || outcome->assigned || outcome->function < 0 ||
@@ -191,23 +276,46 @@ void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome)
     int general = outcome->function - (player.function_count - GENERAL_FUNCTION_COUNT);
     const char *detail =
         general >= 0 ? OsdGeneralDetail(general, IRE75, outcome->player ? player.name : 0) : 0;
-    char status[OSD_TEXT_SIZE] = "";
-    if (OsdHooks.status_line && !OsdHooks.status_line(status, sizeof status))
-        status[0] = 0;
-    status[sizeof status - 1] = 0;
-    char text[OSD_TEXT_SIZE];
-    ComposeOsdText(text, sizeof text, name, detail, status);
-    OsdShowText(text);
+    /* The first line as the one-line text of old: name and detail. */
+    char first[OSD_TEXT_SIZE];
+    ComposeOsdText(first, sizeof first, name, detail, 0);
+    char reason[OSD_TEXT_SIZE] = "", track[OSD_TEXT_SIZE] = "", time[16] = "";
+    OsdLine lines[2] = {{first, 0}, {"", 0}};
+    if (OsdResultLine(reason, sizeof reason, outcome->result, player.name)) {
+        lines[1].name = reason;
+    } else {
+        if (!osd.wants_status && OsdHooks.want_status && OsdPositionOf(OsdPosition) != OSD_OFF &&
+            !osd.stopped) {
+            osd.wants_status = 1;
+            OsdHooks.want_status(1);
+        }
+        if (OsdHooks.now_playing &&
+            OsdHooks.now_playing(track, sizeof track, time, sizeof time)) {
+            track[sizeof track - 1] = 0;
+            time[sizeof time - 1] = 0;
+            /* Control codes of another program's text go no further. */
+            char clean[OSD_TEXT_SIZE];
+            ComposeOsdText(clean, sizeof clean, track, 0, 0);
+            lstrcpynA(track, clean, sizeof track);
+            lines[1].name = track;
+            lines[1].time = time;
+        }
+    }
+    ShowLines(lines, 2);
 }
 
 void OsdStop(void)
 {
     osd.stopped = 1;
+    ReleaseStatus();
     if (osd.window) {
         HideOsd();
         DestroyWindow(osd.window);
         osd.window = 0;
     }
+    if (osd.owner)
+        DestroyWindow(osd.owner);
+    osd.owner = 0;
     if (osd.font)
         DeleteObject(osd.font);
     if (osd.back)

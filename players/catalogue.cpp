@@ -98,16 +98,18 @@ PlayerSlots PlayerHooks;
 
 /* Refresh Video and Toggle 7.5 IRE act on the Video pages, above players:
  * they run what start-up put into PlayerHooks. */
-static void RefreshVideoSlot(void)
+static int RefreshVideoSlot(void)
 {
     if (PlayerHooks.refresh_video)
         PlayerHooks.refresh_video();
+    return FUNCTION_DONE;
 }
 
-static void ToggleIre75Slot(void)
+static int ToggleIre75Slot(void)
 {
     if (PlayerHooks.toggle_ire75)
         PlayerHooks.toggle_ire75();
+    return FUNCTION_DONE;
 }
 
 const GeneralFunctionEntry GeneralFunction[GENERAL_FUNCTION_COUNT] = {

@@ -5,6 +5,8 @@
 #define MIRABEAM_CATALOGUE_H
 
 #include <windows.h>
+
+#include "core/key_event.h"
 #include "core/contract.h"
 #include "players/key_map_row.h"
 
@@ -65,10 +67,10 @@ enum {
 };
 
 /* Functions every player has, numbered after its own ones. A null handler
- * means there is nothing to do. */
+ * means there is nothing to do; a handler returns a FunctionResult. */
 struct GeneralFunctionEntry {
     const char *name;
-    void (*handler)(void);
+    int (*handler)(void);
 };
 
 enum {
@@ -92,8 +94,8 @@ const char *FunctionName(int player, int i);
 
 /* Delivers function i of SelectedPlayer: a general function always runs; an
  * own function reaches the player's window only if it exists. Numbers out of
- * range are ignored. */
-void ExecuteFunction(int i);
+ * range are ignored. Returns a FunctionResult (core/key_event.h). */
+int ExecuteFunction(int i);
 
 /* Top-level window of SelectedPlayer, or null ("None" never has one). */
 HWND FindPlayerWindow(void);

@@ -35,28 +35,27 @@ HWND FindPlayerWindow(void)
     return FindWindowA(player.window_class, player.window_title);
 }
 
-void ExecuteFunction(int i)
+int ExecuteFunction(int i)
 {
     if (SelectedPlayer < 0 || SelectedPlayer >= PLAYER_COUNT)
-        return;
+        return FUNCTION_NO_PLAYER;
     const PlayerEntry &player = PlayerCatalogue[SelectedPlayer];
     if (i < 0 || i >= player.function_count)
-        return;
+        return FUNCTION_DONE;
     int own = player.function_count - GENERAL_FUNCTION_COUNT;
     if (i >= own) {
-        void (*handler)(void) = GeneralFunction[i - own].handler;
-        if (handler)
-            handler();
-        return;
+        int (*handler)(void) = GeneralFunction[i - own].handler;
+        return handler ? handler() : FUNCTION_DONE;
     }
     HWND window = FindPlayerWindow();
     if (!window)
-        return;
+        return SelectedPlayer == PLAYER_NONE ? FUNCTION_NO_PLAYER : FUNCTION_PLAYER_NOT_RUNNING;
     const FunctionEntry &row = player.functions[i];
     if (row.message)
         PostMessageA(window, row.message, row.w_param, row.l_param);
     else if (row.handler)
         row.handler(window, row.argument);
+    return FUNCTION_DONE;
 }
 
 HWND FindChildById(HWND parent, int id)

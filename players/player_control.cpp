@@ -89,11 +89,11 @@ void ClosePlayerWindow(HWND window, int index)
 }
 
 /* DVD Station is started as a process of its own, without the shell. */
-static void StartDvdStation(void)
+static int StartDvdStation(void)
 {
     const char *found = FindPlayerExecutable("STATION.EXE");
     if (!found)
-        return;
+        return FUNCTION_PLAYER_NOT_FOUND;
     char path[PATH_BUFFER_SIZE];
     char command[PATH_BUFFER_SIZE];
     lstrcpynA(path, found, sizeof path);
@@ -102,26 +102,27 @@ static void StartDvdStation(void)
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
-    if (CreateProcessA(path, command, 0, 0, FALSE, 0, 0, 0, &startup, &process)) {
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
+    if (!CreateProcessA(path, command, 0, 0, FALSE, 0, 0, 0, &startup, &process))
+        return FUNCTION_PLAYER_NOT_FOUND;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return FUNCTION_DONE;
 }
 
-void StartPlayer(void)
+int StartPlayer(void)
 {
+    if (SelectedPlayer == PLAYER_NONE)
+        return FUNCTION_NO_PLAYER;
     if (FindPlayerWindow())
-        return;
-    if (SelectedPlayer == PLAYER_DVD_STATION) {
-        StartDvdStation();
-        return;
-    }
+        return FUNCTION_PLAYER_RUNNING;
+    if (SelectedPlayer == PLAYER_DVD_STATION)
+        return StartDvdStation();
     const char *executable = PlayerCatalogue[SelectedPlayer].executable;
     if (!executable)
-        return;
+        return FUNCTION_PLAYER_NOT_FOUND;
     const char *found = FindPlayerExecutable(executable);
     if (!found)
-        return;
+        return FUNCTION_PLAYER_NOT_FOUND;
     char path[PATH_BUFFER_SIZE];
     char folder[PATH_BUFFER_SIZE];
     lstrcpynA(path, found, sizeof path);
@@ -129,17 +130,24 @@ void StartPlayer(void)
     char *slash = strrchr(folder, '\\');
     if (slash)
         *slash = 0;
-    ShellExecuteA(0, "open", path, 0, slash ? folder : 0, SW_SHOWNORMAL);
+    /* ShellExecute's result: above 32 when it started something. */
+    if ((INT_PTR)ShellExecuteA(0, "open", path, 0, slash ? folder : 0, SW_SHOWNORMAL) <= 32)
+        return FUNCTION_PLAYER_NOT_FOUND;
+    return FUNCTION_DONE;
 }
 
-void StopPlayer(void)
+int StopPlayer(void)
 {
+    if (SelectedPlayer == PLAYER_NONE)
+        return FUNCTION_NO_PLAYER;
     HWND window = FindPlayerWindow();
-    if (window)
-        ClosePlayerWindow(window, SelectedPlayer);
+    if (!window)
+        return FUNCTION_PLAYER_NOT_RUNNING;
+    ClosePlayerWindow(window, SelectedPlayer);
+    return FUNCTION_DONE;
 }
 
-void ShutdownComputer(void)
+int ShutdownComputer(void)
 {
     if (PlayerHooks.quit_program)
         PlayerHooks.quit_program();
@@ -147,6 +155,7 @@ void ShutdownComputer(void)
      * made either way, as there is nothing else to try. */
     EnableShutdownPrivilege();
     ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0);
+    return FUNCTION_DONE;
 }
 
 /* First player of the offered list after "None" whose window exists. */

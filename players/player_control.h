@@ -8,9 +8,10 @@
  * Returns 1 when that (or a detected) player is installed, 0 when "None"
  * was taken instead. */
 int SelectPlayer(int row);
-void StartPlayer(void);
-void StopPlayer(void);
-void ShutdownComputer(void);
+/* The general functions; each returns a FunctionResult (core/key_event.h). */
+int StartPlayer(void);
+int StopPlayer(void);
+int ShutdownComputer(void);
 
 /* Full path of a player's program from its installer's registry entries,
  * or null. The result lives in a static buffer until the next call. */

@@ -49,6 +49,35 @@ TEST(WinAmpCaption, NameWithoutNumberProgramAndState)
     }
 }
 
+/* "Scroll title in the taskbar": the caption turns one character a step
+ * behind a gap; every step gives the whole name, so that it neither flickers
+ * nor starts its marquee again. */
+TEST(WinAmpCaption, AScrolledCaptionGivesTheWholeNameAtEveryStep)
+{
+    const struct {
+        const char *caption, *name;
+    } cases[] = {
+        {"12. ABBA - SOS - Winamp *** ", "ABBA - SOS"},
+        {"3. Kraftwerk - Autobahn - Winamp [Paused] *** ", "Kraftwerk - Autobahn"},
+        {"7. A - B - Winamp   ", "A - B"},
+        {"1. Winamp - Winamp *** ", "Winamp"},
+    };
+    for (const auto &c : cases) {
+        std::string caption = c.caption;
+        for (size_t step = 0; step < caption.size(); ++step) {
+            std::string turned = caption.substr(step) + caption.substr(0, step);
+            char name[64];
+            WinAmpCaptionName(turned.c_str(), name, sizeof name);
+            EXPECT_EQ(std::string(c.name), std::string(name)) << "[" << turned << "]";
+        }
+    }
+    /* Not a turned caption of WinAmp's: no name. */
+    for (const char *caption : {"Winamp 2.91 *** ", "*** Winamp", "SOS *** ABBA"}) {
+        char name[64];
+        EXPECT_EQ(0, WinAmpCaptionName(caption, name, sizeof name)) << caption;
+    }
+}
+
 TEST(WinAmpCaption, LongOrBinaryCaptionStaysInItsBuffer)
 {
     std::string caption = "1. ";

@@ -16,6 +16,7 @@
 #include "support/installers.h"
 #include "support/msglog.h"
 #include "support/null_modem.h"
+#include "support/player_standin/player_status.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -101,14 +102,24 @@ struct WinAmpStandIn {
     HWND window = 0;
     std::string log;
 
-    bool Start(const Mirabeam &program)
+    /* playing: it plays track 1 from its start, the time running on. */
+    bool Start(const Mirabeam &program, bool playing = false)
     {
         std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
         RegisterAppPath(install, "WINAMP.EXE", exe);
         log = program.dir().file("winamp.log");
+        if (playing)
+            SetEnvironmentVariableA(WINAMP_PLAYING_ENV, "1");
         process = StartProcess(exe, "\"" + log + "\"");
+        SetEnvironmentVariableA(WINAMP_PLAYING_ENV, 0);
         return process && WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; },
                                   30000);
+    }
+    /* Fills the screen, as a player in full screen does. */
+    void FillScreen()
+    {
+        SetWindowPos(window, 0, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                     GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     /* Shows it and brings it to the front, as a user's click would. */
     bool Front()
@@ -130,6 +141,7 @@ struct WinAmpStandIn {
             n += m.wparam == command;
         return n;
     }
+    int Clicks() { return (int)FilterMessages(ReadMessageLog(log), {WM_LBUTTONDOWN}).size(); }
     ~WinAmpStandIn()
     {
         if (!process)
@@ -141,6 +153,31 @@ struct WinAmpStandIn {
         CloseHandle(process);
     }
 };
+
+/* Starts xdotool on the virtual display (Wine gives no wait for a program
+ * of the host's): the caller waits for what it did. */
+bool Xdotool(const char *arguments)
+{
+    char command[256];
+    snprintf(command, sizeof command, "/usr/bin/xdotool %s", arguments);
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(0, command, 0, 0, FALSE, 0, 0, 0, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+/* A real click of the left button at a point of the screen. */
+bool Click(POINT at)
+{
+    char arguments[96];
+    snprintf(arguments, sizeof arguments, "mousemove %ld %ld click 1", at.x, at.y);
+    return Xdotool(arguments);
+}
 
 /* Types keys as a user does: xdotool on the virtual display, into the X
  * window behind window. The caller waits for what it typed. */
@@ -166,11 +203,11 @@ bool Type(HWND window, const char *keys)
 /* The program and the stand-in in front of it. */
 class OsdTest : public testing::Test {
 protected:
-    void Start(const std::string &more_settings)
+    void Start(const std::string &more_settings, bool playing = false)
     {
         program_.reset(new Mirabeam(WinAmpIni(more_settings)));
         player_.reset(new WinAmpStandIn);
-        ASSERT_TRUE(player_->Start(*program_));
+        ASSERT_TRUE(player_->Start(*program_, playing));
         ASSERT_TRUE(program_->start());
         ASSERT_TRUE(player_->Front());
         focus_ = FocusOf(player_->window);
@@ -245,7 +282,14 @@ TEST_F(OsdTest, ShowsTheFunctionInOneTopmostWindowThatTakesNoFocusAndGoesAfterTh
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_TRUE(style & WS_DISABLED) << "takes no input";
     EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
-    EXPECT_EQ(nullptr, GetWindow(osd, GW_OWNER));
+    /* Owned by a hidden window of the program's: no taskbar button on
+     * Wine's desktop either. */
+    HWND owner = GetWindow(osd, GW_OWNER);
+    ASSERT_TRUE(owner);
+    DWORD owner_pid = 0;
+    GetWindowThreadProcessId(owner, &owner_pid);
+    EXPECT_EQ(pid(), owner_pid);
+    EXPECT_FALSE(IsWindowVisible(owner));
     /* Windows 2000's styles only where the system has them. */
     if (PrefixIsWindows9x()) {
         EXPECT_FALSE(ex & EX_LAYERED) << "drawn opaque before Windows 2000";
@@ -254,11 +298,18 @@ TEST_F(OsdTest, ShowsTheFunctionInOneTopmostWindowThatTakesNoFocusAndGoesAfterTh
         EXPECT_TRUE(ex & EX_LAYERED) << "semi-transparent from Windows 2000 on";
         EXPECT_TRUE(ex & EX_NOACTIVATE);
     }
-    /* The mouse goes through it. */
+    /* The mouse goes through it: a real click at its middle reaches the
+     * player below (before Windows 2000 by the display hiding and giving
+     * the press again). */
+    player_->FillScreen();
     RECT r;
     GetWindowRect(osd, &r);
     POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    EXPECT_EQ(HTTRANSPARENT, (int)SendToProgram(osd, WM_NCHITTEST, 0, MAKELPARAM(middle.x, middle.y)));
+    ASSERT_TRUE(IsWindowVisible(osd));
+    int clicks = player_->Clicks();
+    ASSERT_TRUE(Click(middle));
+    EXPECT_TRUE(WaitFor([&] { return player_->Clicks() == clicks + 1; }, 3000))
+        << "the click did not reach the window below the display";
 
     /* Near the bottom, centred, letters about 1/12 of the screen high. */
     int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
@@ -333,10 +384,13 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
     DWORD last = GetTickCount();
     HWND osd = Key("5", "Volume Up");
     ASSERT_TRUE(osd);
-    EXPECT_TRUE(SaveWindowPng(player_->window, "osd_over_player.png"));
+    /* From the screen, as a user sees it: the display over the player. */
+    RECT screen = {0, 0, screen_w, screen_h};
+    EXPECT_TRUE(SaveScreenPng(screen, "osd_over_player.png"));
     ExpectPlayerKeptTheFocus();
     ASSERT_GE(MsUntilHidden(osd, 6000), 0);
     EXPECT_GE(GetTickCount() - last, 2400u) << "2.5 s by default";
+    EXPECT_LE(GetTickCount() - last, 3500u) << "2.5 s by default, not more";
 
     const struct {
         int row;
@@ -395,8 +449,9 @@ TEST_F(OsdTest, AKeyboardKeyTypedIntoThePlayerIsShown)
     ExpectPlayerKeptTheFocus();
 }
 
-/* A held Tekram key: the reader lets it through every 500 ms, and every
- * packet that runs keeps the display up, longer than the time set. */
+/* A held Tekram key: the first repeat runs 400 ms after the press, then
+ * every packet (100 ms apart) runs, and each keeps the display up, longer
+ * than the time set. */
 TEST_F(OsdTest, AHeldVolumeKeyKeepsTheDisplayUp)
 {
     NullModem cable(1);
@@ -408,20 +463,172 @@ TEST_F(OsdTest, AHeldVolumeKeyKeepsTheDisplayUp)
     EXPECT_EQ("Volume Up", Text(osd));
     /* Held for 4 s: a packet every 100 ms, as a remote repeats. */
     double began = NowMs();
-    int hidden_samples = 0;
+    int hidden_samples = 0, after_delay = 0, well_after_delay = 0;
     for (int i = 1; NowMs() - began < 4000; ++i) {
         WaitUntilMs(began + 100.0 * i);
         ASSERT_TRUE(cable.send({0x05}));
+        double at = NowMs() - began;
+        after_delay += at >= 300.0;
+        well_after_delay += at >= 500.0;
         hidden_samples += !IsWindowVisible(osd);
     }
     EXPECT_EQ(0, hidden_samples) << "hidden while the key was held";
     EXPECT_EQ("Volume Up", Text(osd));
-    EXPECT_GE(player_->Count(WINAMP_VOLUME_UP), 6) << "the repeats ran";
+    /* The press, and a repeat for every packet from 400 ms on (about 37):
+     * none before, at most one per packet; a packet that the cable brings
+     * less than 90 ms after the one before may be left out, a few at most. */
+    Settle();
+    int ran = player_->Count(WINAMP_VOLUME_UP);
+    EXPECT_LE(ran, 1 + after_delay) << "a repeat before the first-repeat delay";
+    EXPECT_GE(ran, 1 + well_after_delay - 3) << "repeats left out";
     EXPECT_EQ(1u, Windows(pid()).size());
     ExpectPlayerKeptTheFocus();
     double released = NowMs();
     ASSERT_GE(MsUntilHidden(osd, 5000), 0);
-    EXPECT_GE(NowMs() - released, 900.0) << "stays after the last repeat";
+    EXPECT_GE(NowMs() - released, 1400.0) << "stays 1.5 s after the last repeat";
+    EXPECT_LE(NowMs() - released, 2500.0) << "and not much longer";
+}
+
+/* Without a status display: the second line still holds what WinAmp plays
+ * and its time, read when the key came. */
+TEST_F(OsdTest, TheSecondLineIsWhatPlaysAndTheTimeWithoutAStatusDisplay)
+{
+    Start("OsdSeconds=10\r\n", true);
+    ASSERT_TRUE(SetWindowTextA(player_->window, "3. ABBA - SOS - Winamp"));
+    ASSERT_EQ(0, program_->runSecond("5"));
+    HWND osd = 0;
+    ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(pid())) != 0; }, 3000));
+    std::string text = Text(osd);
+    const std::string start = "Volume Up\r\nABBA - SOS  00:00:";
+    EXPECT_EQ(start, text.substr(0, start.size())) << text;
+    EXPECT_EQ(start.size() + 2, text.size()) << text;
+    /* Hidden again, it reads nothing: a new name shows only at the next key. */
+    ASSERT_GE(MsUntilHidden(osd, 5000), 0);
+    ASSERT_TRUE(SetWindowTextA(player_->window, "4. Can - Vitamin C - Winamp"));
+    ASSERT_EQ(0, program_->runSecond("6"));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(osd) &&
+                                     Text(osd).find("Play\r\nCan - Vitamin C  00:00:") == 0; },
+                        3000))
+        << Text(osd);
+}
+
+/* A function that reached no player says so on the second line. */
+TEST(OsdTruth, AFunctionThatReachedNoPlayerSaysWhy)
+{
+    const struct {
+        const char *ini, *key, *text;
+    } cases[] = {
+        {"[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=2\r\n"
+         "StartMinimized=1\r\n[WinAmp]\r\nPlay_1=6\r\n",
+         "6", "Play\r\nWinAmp is not running"},
+        {"[Preferences]\r\nDetectDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=0\r\nStartMinimized=1\r\n"
+         "[None]\r\nStart Player_1=8\r\n",
+         "8", "Start Player\r\nNo player selected"},
+    };
+    for (auto c : cases) {
+        Mirabeam program(c.ini);
+        TestInstall install;
+        if (strstr(c.ini, "[WinAmp]")) {
+            /* Installed, so that it can be selected, but not running. */
+            std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
+            RegisterAppPath(install, "WINAMP.EXE", exe);
+        }
+        ASSERT_TRUE(program.start());
+        EXPECT_EQ(0, program.runSecond(c.key));
+        HWND osd = 0;
+        EXPECT_TRUE(WaitFor([&] { return (osd = ShownOsd(program.pid())) && Text(osd) == c.text; },
+                            3000))
+            << (osd ? Text(osd) : "(none)") << ", wanted " << c.text;
+        EXPECT_EQ(0, program.exitNormally());
+    }
+}
+
+/* Children of the desktop's taskbar that are buttons for window, shown. */
+int TaskbarButtonsFor(HWND window)
+{
+    int n = 0;
+    HWND tray = FindWindowA("Shell_TrayWnd", 0);
+    for (HWND child = tray ? FindWindowExA(tray, 0, 0, 0) : 0; child;
+         child = FindWindowExA(tray, child, 0, 0))
+        n += GetWindowLongA(child, GWL_ID) == (LONG)(LONG_PTR)window && IsWindowVisible(child);
+    return n;
+}
+
+/* On Wine's desktop with its taskbar, at the screen sizes of a TV output:
+ * a 62-character name and the time fit the window, the window the screen,
+ * the name cut with "...", the time whole; and no taskbar button. */
+TEST(OsdScreens, EveryLineFitsItsWindowAndTheWindowHasNoTaskbarButton)
+{
+    const struct {
+        const char *desktop, *size;
+        int width, height;
+    } screens[] = {{"osd640", "640x480", 640, 480},
+                   {"osd800", "800x600", 800, 600},
+                   {"osd1024", "1024x768", 1024, 768}};
+    HDESK home = GetThreadDesktop(GetCurrentThreadId());
+    const char name[] = "The Very Long Artist Name - An Even Longer Title Of This Song!";
+    static_assert(sizeof name - 1 == 62, "a 62-character name");
+    for (auto c : screens) {
+        SetRegString(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", c.desktop, c.size);
+        SetRegDword(HKEY_CURRENT_USER,
+                    (std::string("Software\\Wine\\Explorer\\Desktops\\") + c.desktop).c_str(),
+                    "EnableShell", 1);
+        HDESK desktop = CreateDesktopA(c.desktop, 0, 0, 0, GENERIC_ALL, 0);
+        ASSERT_TRUE(desktop);
+        ASSERT_TRUE(SetThreadDesktop(desktop)) << "the test's thread has no window";
+        {
+            Mirabeam program(WinAmpIni("OsdSeconds=30\r\n"));
+            WinAmpStandIn player;
+            ASSERT_TRUE(player.Start(program, true));
+            ASSERT_TRUE(SetWindowTextA(player.window, (std::string("9. ") + name + " - Winamp").c_str()));
+            ASSERT_TRUE(program.start());
+            EXPECT_EQ(c.width, GetSystemMetrics(SM_CXSCREEN)) << c.size;
+            ASSERT_EQ(0, program.runSecond("5"));
+            HWND osd = 0;
+            ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(program.pid())) != 0 &&
+                                             Text(osd).find("\r\n") != std::string::npos; }, 3000));
+            std::string text = Text(osd);
+            RECT r;
+            GetWindowRect(osd, &r);
+            EXPECT_GE(r.left, 0) << c.size;
+            EXPECT_LE(r.right, c.width) << c.size;
+            EXPECT_GE(r.top, 0) << c.size;
+            EXPECT_LE(r.bottom, c.height) << c.size;
+            /* Each line measured in the display's font: within the window. */
+            HFONT font = CreateFontA(-(c.height / 12), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                                     VARIABLE_PITCH | FF_SWISS, "Arial");
+            HDC dc = GetDC(0);
+            HGDIOBJ old = SelectObject(dc, font);
+            size_t cut = text.find("\r\n");
+            std::string lines[2] = {text.substr(0, cut), text.substr(cut + 2)};
+            for (const std::string &line : lines) {
+                SIZE size;
+                GetTextExtentPoint32A(dc, line.c_str(), (int)line.size(), &size);
+                EXPECT_LE(size.cx, r.right - r.left) << c.size << ": \"" << line << "\"";
+            }
+            SelectObject(dc, old);
+            ReleaseDC(0, dc);
+            DeleteObject(font);
+            EXPECT_EQ("Volume Up", lines[0]);
+            const std::string &second = lines[1];
+            EXPECT_EQ(0u, second.find("The Very Long")) << second;
+            EXPECT_NE(std::string::npos, second.find("...  00:00:")) << c.size << ": " << second;
+            EXPECT_EQ(second.size() - 8, second.rfind("00:00:")) << "the time whole: " << second;
+            SaveScreenPng(r, (std::string("osd_") + c.size + ".png").c_str());
+            /* No button for it, while the player shown beside it has one. */
+            ShowWindow(player.window, SW_SHOWNOACTIVATE);
+            EXPECT_TRUE(WaitFor([&] { return TaskbarButtonsFor(player.window) == 1; }, 3000))
+                << c.size << ": the desktop shows no taskbar";
+            EXPECT_EQ(0, TaskbarButtonsFor(osd)) << c.size;
+            EXPECT_EQ(0, TaskbarButtonsFor(GetWindow(osd, GW_OWNER))) << c.size;
+            EXPECT_EQ(0, program.exitNormally());
+        }
+        EXPECT_TRUE(SetThreadDesktop(home));
+        CloseDesktop(desktop);
+        DeleteRegTree(HKEY_CURRENT_USER, (std::string("Software\\Wine\\Explorer\\Desktops\\") + c.desktop).c_str());
+    }
+    DeleteRegTree(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops");
 }
 
 }  // namespace

@@ -45,6 +45,96 @@ TEST(OsdText, ComposesNameDetailAndStatusLineWithinTheBuffer)
     EXPECT_EQ(0, ComposeOsdText(0, 10, "x", 0, 0));
 }
 
+TEST(OsdText, AFunctionThatDidNothingSaysWhy)
+{
+    const struct {
+        int result;
+        const char *player, *expected;
+    } cases[] = {
+        {FUNCTION_DONE, "WinAmp", ""},
+        {FUNCTION_PLAYER_NOT_RUNNING, "WinAmp", "WinAmp is not running"},
+        {FUNCTION_NO_PLAYER, "None", "No player selected"},
+        {FUNCTION_PLAYER_RUNNING, "PC-DVD Player", "PC-DVD Player is already running"},
+        {FUNCTION_PLAYER_NOT_FOUND, "WinAmp", "WinAmp was not found"},
+        {FUNCTION_PLAYER_NOT_RUNNING, 0, "The player is not running"},
+        {99, "WinAmp", ""},
+    };
+    for (auto c : cases) {
+        char out[64];
+        EXPECT_EQ((int)strlen(c.expected), OsdResultLine(out, sizeof out, c.result, c.player));
+        EXPECT_STREQ(c.expected, out) << c.result;
+    }
+    char small[8];
+    memset(small, 'Z', sizeof small);
+    EXPECT_EQ(6, OsdResultLine(small, 7, FUNCTION_PLAYER_NOT_RUNNING, "WinAmp"));
+    EXPECT_STREQ("WinAmp", small) << "cut to its buffer";
+    EXPECT_EQ('Z', small[7]);
+    EXPECT_EQ(0, OsdResultLine(0, 8, FUNCTION_NO_PLAYER, 0));
+}
+
+/* A font of the test's own: every character 10 pixels, "i" 4, "W" 16. */
+int TenPixels(void *, const char *text, int length)
+{
+    int width = 0;
+    for (int i = 0; i < length; ++i)
+        width += text[i] == 'i' ? 4 : text[i] == 'W' ? 16 : 10;
+    return width;
+}
+
+TEST(OsdText, EveryLineFitsItsRoomWithTheNameCutAndTheTimeWhole)
+{
+    EXPECT_EQ(640 - 4 * 13, OsdTextRoom(640, 40));
+    EXPECT_EQ(0, OsdTextRoom(10, 40)) << "no room, never less";
+    const struct {
+        const char *name, *time;
+        int room;
+        const char *expected;
+    } cases[] = {
+        /* Fits: as it is. */
+        {"Volume Up", 0, 90, "Volume Up"},
+        {"ABBA - SOS", "00:01:02", 200, "ABBA - SOS  00:01:02"},
+        {"", "00:01:02", 80, "00:01:02"},
+        {"ABBA - SOS", "", 100, "ABBA - SOS"},
+        /* Too wide: the name's end goes for "...", the time stays. */
+        {"ABBA - SOS", "00:01:02", 199, "ABBA -...  00:01:02"}, /* no space before "..." */
+        {"ABBA - SOS", "00:01:02", 200, "ABBA - SOS  00:01:02"},
+        {"ABBA - SOS", "00:01:02", 160, "ABB...  00:01:02"},
+        {"ABBA - SOS", "00:01:02", 130, "...  00:01:02"},
+        {"ABBA - SOS", "00:01:02", 129, "00:01:02"},
+        {"ABBA - SOS", "00:01:02", 10, "00:01:02"}, /* the time whole, whatever the room */
+        {"Start Player: Entertainment Center", 0, 200, "Start Player: Ent..."},
+        /* Narrow and wide characters are measured, not counted. */
+        {"iiiiiiiiiiWWWW", 0, 80, "iiiiiiiiii..."},
+        {"WWWWWWWWWW", 0, 80, "WWW..."},
+        {"Volume Up", 0, 29, ""},
+        {0, 0, 100, ""},
+    };
+    for (auto c : cases) {
+        char out[64];
+        memset(out, 'Z', sizeof out);
+        int length = OsdFitLine(out, sizeof out, c.name, c.time, c.room, TenPixels, 0);
+        EXPECT_STREQ(c.expected, out) << c.name << " in " << c.room;
+        EXPECT_EQ((int)strlen(c.expected), length);
+        /* Only a time too wide for any room is left wider than it. */
+        if (*c.expected && !(c.time && !strcmp(out, c.time)))
+            EXPECT_LE(TenPixels(0, out, length), c.room) << c.name << " in " << c.room;
+    }
+    /* A 62-character name and a time at 640 x 480: one line within the room. */
+    std::string name(62, 'n');
+    char out[OSD_TEXT_SIZE];
+    int length = OsdFitLine(out, sizeof out, name.c_str(), "01:02:03", OsdTextRoom(640, 40),
+                            TenPixels, 0);
+    EXPECT_LE(TenPixels(0, out, length), OsdTextRoom(640, 40));
+    EXPECT_EQ("01:02:03", std::string(out).substr((size_t)length - 8));
+    EXPECT_NE(std::string::npos, std::string(out).find("...  01:02:03"));
+    /* Cut to its buffer, always ended. */
+    char small[6];
+    memset(small, 'Z', sizeof small);
+    EXPECT_EQ(5, OsdFitLine(small, 6, "ABBA - SOS", "00:01:02", 1000, TenPixels, 0));
+    EXPECT_STREQ("ABBA ", small);
+    EXPECT_EQ(0, OsdFitLine(0, 6, "x", 0, 100, TenPixels, 0));
+}
+
 TEST(OsdText, GeneralFunctionsSayWhatTheyDid)
 {
     EXPECT_STREQ("on", OsdGeneralDetail(OSD_GENERAL_TOGGLE_IRE, 1, "WinAmp"));

@@ -290,3 +290,34 @@ bool CaptureSteadyPng(HWND window, const RECT &r, const std::string &path, const
 }
 
 }  // namespace
+
+bool SaveScreenPng(const RECT &r, const char *name)
+{
+    std::string path = ArtifactPath(name);
+    if (path.empty() || r.right <= r.left || r.bottom <= r.top)
+        return false;
+    bool use_import = true;
+    std::vector<unsigned char> last, rgb;
+    bool steady = false;
+    for (int attempt = 0; attempt < 8 && !steady; ++attempt) {
+        if (attempt)
+            Sleep(50);
+        if (!use_import || !ImportScreen(r, rgb)) {
+            use_import = false;
+            if (!CaptureScreen(r, rgb))
+                return false;
+        }
+        steady = !last.empty() && rgb == last;
+        last.swap(rgb);
+    }
+    if (!steady) {
+        fprintf(stderr, "screenshot %s: the screen kept changing between captures\n", name);
+        return false;
+    }
+    std::string png = EncodePng(r.right - r.left, r.bottom - r.top, last);
+    FILE *file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
+    return fclose(file) == 0 && written;
+}

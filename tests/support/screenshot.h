@@ -22,4 +22,10 @@ std::string ArtifactPath(const char *name);
  * painted yet). Links with gdi32. */
 bool SaveWindowPng(HWND window, const char *name);
 
+/* Captures rectangle r of the screen as it is, every window on it where it
+ * stands (nothing is moved, raised or repainted), once two captures in a
+ * row agree, and writes it to ArtifactPath(name): for pictures of windows
+ * over others, such as the on-screen display over a player. */
+bool SaveScreenPng(const RECT &r, const char *name);
+
 #endif
