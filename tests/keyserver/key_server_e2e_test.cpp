@@ -225,7 +225,7 @@ TEST_F(KeyServing, ClientsHangingUpWhileAnotherConnectsNeverEndTheOneThatAsks)
     KeyClient first;
     ASSERT_TRUE(Connect(first));
     first.close();
-    const int rounds = 150;
+    const int rounds = 3000;
     int unanswered = 0;
     std::string which;
     DWORD from = GetTickCount();
