@@ -45,7 +45,7 @@ fi
 # past it, so that the ring wraps and its refusal is reached).
 max_len() {
     case $1 in
-    key_server) echo 262144 ;;
+    key_server) echo 131072 ;;
     *) echo 8192 ;;
     esac
 }

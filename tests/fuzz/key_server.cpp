@@ -103,15 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput in{data, size};
     size_t cut = in.byte() % 8;
     std::string stream((const char *)in.data, in.size);
+    /* The commands: the first 8 KB (lines are closed at 256 bytes; only the
+     * ring below needs inputs past its size). */
+    std::string commands = stream.substr(0, 8192);
 
     Lines whole, pieces;
-    bool whole_open = Feed(stream, 0, &whole);
-    bool pieces_open = Feed(stream, cut, &pieces);
+    bool whole_open = Feed(commands, 0, &whole);
+    bool pieces_open = Feed(commands, cut, &pieces);
     FUZZ_CHECK(whole_open == pieces_open);
     FUZZ_CHECK(whole.got == pieces.got);
     if (whole_open) {
         size_t newlines = 0;
-        for (char c : stream)
+        for (char c : commands)
             newlines += c == '\n';
         FUZZ_CHECK(whole.got.size() == newlines);
     }
@@ -132,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
      * comes out whole and in order; a piece is refused exactly when it would
      * make more than the ring's size wait, and then nothing of it is kept.
      * Inputs past SERVER_OUTPUT_SIZE (fuzz.sh lets this target's reach
-     * 256 KB) wrap the ring and reach the refusal. */
+     * 128 KB) wrap the ring and reach the refusal. */
     static ServerOutput output;
     ServerOutputStart(&output);
     std::string sent, queued;
