@@ -136,10 +136,79 @@ static int PatchLibrary(int option)
 }
 
 static const char *const kDriverFileNames[DXR2_FILE_COUNT] = {
-    DXR2_MICROCODE_FILE, DXR2_SAVED_MICROCODE_FILE, DXR2_NEW_IMAGE_FILE};
+    DXR2_MICROCODE_FILE, DXR2_SAVED_MICROCODE_FILE, DXR2_NEW_IMAGE_FILE, 0};
+
+/* Whether path is there; MICROCODE_UNREADABLE when that cannot be told.
+ * With bytes, what a microcode file holds: only a file no longer than the
+ * image can be the image or a piece of it; one that cannot be opened or
+ * read whole is no evidence of anything. */
+static MicrocodeKind PathKind(const char *path, int bytes_count)
+{
+    if (!path)
+        return MICROCODE_MISSING;
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? MICROCODE_MISSING
+                   : MICROCODE_UNREADABLE;
+    }
+    if (!bytes_count)
+        return MICROCODE_OTHER;
+    HANDLE file_handle =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (file_handle == INVALID_HANDLE_VALUE)
+        return MICROCODE_UNREADABLE;
+    DWORD high = 0, size = GetFileSize(file_handle, &high);
+    CloseHandle(file_handle);
+    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+        return MICROCODE_UNREADABLE;
+    if (high != 0 || size > MICROCODE_SIZE)
+        return MICROCODE_OTHER;
+    size_t got = 0;
+    unsigned char *bytes = ReadWholeFile(path, &got);
+    if (!bytes && size > 0)
+        return MICROCODE_UNREADABLE;
+    if (got != size) {
+        FreeWholeFile(bytes);
+        return MICROCODE_UNREADABLE;
+    }
+    DWORD image_size = 0;
+    const unsigned char *image = ImageResourceBytes(&image_size);
+    MicrocodeKind kind = ClassifyMicrocode(bytes, got, image, image_size);
+    FreeWholeFile(bytes);
+    return kind;
+}
+
+/* The name of a file that ReplaceByHand put aside ("MRB*.TMP") holding the
+ * image or a cut-off image, or null. */
+static const char *AsideFileName(void)
+{
+    static char name[MAX_PATH];
+    const char *pattern = CreativeDriverPath("Encore", "MRB*.TMP");
+    if (!pattern)
+        return 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int taken = 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        MicrocodeKind kind = PathKind(CreativeDriverPath("Encore", found.cFileName), 1);
+        if (kind == MICROCODE_IMAGE || kind == MICROCODE_CUT_OFF) {
+            lstrcpynA(name, found.cFileName, sizeof name);
+            taken = 1;
+        }
+    } while (!taken && FindNextFileA(search, &found));
+    FindClose(search);
+    return taken ? name : 0;
+}
 
 static const char *DriverFileName(int file)
 {
+    if (file == DXR2_FILE_ASIDE)
+        return AsideFileName();
     return file >= 0 && file < DXR2_FILE_COUNT ? kDriverFileNames[file] : 0;
 }
 
@@ -151,30 +220,7 @@ static const char *DriverFilePath(int file)
 
 static MicrocodeKind DriverFileKind(int file)
 {
-    const char *path = DriverFilePath(file);
-    if (!FileExists(path))
-        return MICROCODE_MISSING;
-    if (file != DXR2_FILE_MICROCODE)
-        return MICROCODE_OTHER;
-    /* Only a file no longer than the image can be the image or a piece of
-     * it; one that does not open for reading is left as the board's. */
-    HANDLE file_handle =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
-    if (file_handle == INVALID_HANDLE_VALUE)
-        return MICROCODE_OTHER;
-    DWORD high = 0, size = GetFileSize(file_handle, &high);
-    CloseHandle(file_handle);
-    if (high != 0 || size == INVALID_FILE_SIZE || size > MICROCODE_SIZE)
-        return MICROCODE_OTHER;
-    size_t got = 0;
-    unsigned char *bytes = ReadWholeFile(path, &got);
-    if (!bytes)
-        return MICROCODE_OTHER;
-    DWORD image_size = 0;
-    const unsigned char *image = ImageResourceBytes(&image_size);
-    MicrocodeKind kind = ClassifyMicrocode(bytes, got, image, image_size);
-    FreeWholeFile(bytes);
-    return kind;
+    return PathKind(DriverFilePath(file), file == DXR2_FILE_MICROCODE || file == DXR2_FILE_ASIDE);
 }
 
 /* Written, read back and flushed: a file that is renamed into place holds
@@ -201,8 +247,12 @@ static int WriteWholeImage(int file)
 
 static int MoveNamedDriverFile(int from, int to)
 {
-    const char *from_name = DriverFileName(from), *to_name = DriverFileName(to);
-    return from_name && to_name && MoveDriverFile(from_name, to_name);
+    char from_name[MAX_PATH];
+    const char *found = DriverFileName(from), *to_name = DriverFileName(to);
+    if (!found || !to_name)
+        return 0;
+    lstrcpynA(from_name, found, sizeof from_name);
+    return MoveDriverFile(from_name, to_name);
 }
 
 static int RemoveDriverFile(int file)
@@ -256,6 +306,8 @@ int SetDxr2FrameRate(int option)
     int ok = Dxr2ChangeFiles(Dxr2DriverFiles, FrameRateMode, option);
     if (ok)
         SetCroppings(option);
+    else if (Dxr2FilesUnreadable(Dxr2DriverFiles))
+        FrameRateFailureText = DXR2_UNREADABLE_TEXT;
     if (stopped == 1)
         StartPlayer();
     return ok;
@@ -268,7 +320,7 @@ void CreativePlayerHook(const PlayerEntry *entry)
         const char *path = CreativeDriverPath("Encore", DXR2_LIBRARY_FILE);
         if (FileExists(path) && ScanPatchRecords(path, &FrameRatePatch, 1) &&
             FrameRatePatch.state >= 0) {
-            Dxr2RepairFiles(Dxr2DriverFiles, FrameRatePatch.state);
+            (void)Dxr2RepairFiles(Dxr2DriverFiles, FrameRatePatch.state);
             FrameRateSupport = 2;
             FrameRateMode = FrameRatePatch.state;
             ForcedRatesWithheld = !MicrocodeImageEmbedded();
@@ -294,10 +346,12 @@ int Dxr2PutBackDiscRate(void)
     if (!ScanPatchRecords(path, &FrameRatePatch, 1) || FrameRatePatch.state < 0)
         return 1;
     int forced = FrameRatePatch.state;
-    if (forced == 0) {
-        Dxr2RepairFiles(Dxr2DriverFiles, 0);
+    /* What a change cut short left is undone first, the image put aside
+     * included; files that cannot be read are left as they are. */
+    if (!Dxr2RepairFiles(Dxr2DriverFiles, forced))
+        return 0;
+    if (forced == 0)
         return 1;
-    }
     if (!Dxr2ChangeFiles(Dxr2DriverFiles, forced, 0))
         return 0;
     SetCroppings(0);

@@ -13,6 +13,10 @@
 /* What a forced rate tells the user when the build carries no image. */
 #define DXR2_NO_IMAGE_TEXT \
     "This copy of Mirabeam was built without the Dxr2 microcode image, so it cannot force the frame rate."
+/* What a change tells the user when "DVD1.UX" or "FIRMWARE.OLD" cannot be
+ * read: nothing has been changed. */
+#define DXR2_UNREADABLE_TEXT \
+    "Mirabeam cannot read the Dxr2 microcode file DVD1.UX or FIRMWARE.OLD (another program may have it open), so it has changed nothing. Close that program and try again."
 
 /* Files of the "Encore" driver folder. */
 #define DXR2_MICROCODE_FILE "DVD1.UX"

@@ -48,7 +48,11 @@ static int RestoreBoardFile(const Dxr2FileOps *ops, int *moved)
 {
     *moved = 0;
     RemoveNewImage(ops);
-    if (!Exists(ops, DXR2_FILE_SAVED) || ops->kind(DXR2_FILE_MICROCODE) == MICROCODE_OTHER)
+    MicrocodeKind saved = ops->kind(DXR2_FILE_SAVED);
+    MicrocodeKind now = ops->kind(DXR2_FILE_MICROCODE);
+    if (saved == MICROCODE_UNREADABLE || now == MICROCODE_UNREADABLE)
+        return 0;
+    if (saved == MICROCODE_MISSING || now == MICROCODE_OTHER)
         return 1;
     if (!ops->move(DXR2_FILE_SAVED, DXR2_FILE_MICROCODE))
         return 0;
@@ -67,6 +71,8 @@ static int InstallImage(const Dxr2FileOps *ops, int *installed)
     MicrocodeKind before = ops->kind(DXR2_FILE_MICROCODE);
     if (before == MICROCODE_IMAGE)
         return 1;
+    if (before == MICROCODE_UNREADABLE || ops->kind(DXR2_FILE_SAVED) == MICROCODE_UNREADABLE)
+        return 0;
     if (ops->write_image(DXR2_FILE_NEW_IMAGE) &&
         (before != MICROCODE_OTHER || ops->move(DXR2_FILE_MICROCODE, DXR2_FILE_SAVED)) &&
         ops->move(DXR2_FILE_NEW_IMAGE, DXR2_FILE_MICROCODE)) {
@@ -78,8 +84,17 @@ static int InstallImage(const Dxr2FileOps *ops, int *installed)
     return 0;
 }
 
+int Dxr2FilesUnreadable(const Dxr2FileOps *ops)
+{
+    return ops->kind(DXR2_FILE_MICROCODE) == MICROCODE_UNREADABLE ||
+           ops->kind(DXR2_FILE_SAVED) == MICROCODE_UNREADABLE;
+}
+
 int Dxr2ChangeFiles(const Dxr2FileOps *ops, int from_mode, int option)
 {
+    /* A file that cannot be read tells nothing: nothing is touched. */
+    if (Dxr2FilesUnreadable(ops))
+        return 0;
     int image = ops->kind(DXR2_FILE_MICROCODE) == MICROCODE_IMAGE;
     int changed = 0;
     switch (Dxr2MicrocodeStepFor(from_mode, option, image)) {
@@ -109,11 +124,30 @@ int Dxr2ChangeFiles(const Dxr2FileOps *ops, int from_mode, int option)
     return 0;
 }
 
-void Dxr2RepairFiles(const Dxr2FileOps *ops, int variant)
+/* A replace cut short after it put the target aside: the image or a
+ * cut-off image that was "DVD1.UX" (no other file is ever a replace's
+ * target while it holds them) goes back where "DVD1.UX" is missing, and
+ * is removed where "DVD1.UX" stands again. */
+static void TakeBackAside(const Dxr2FileOps *ops)
 {
-    int moved = 0;
-    if (variant == 0)
-        RestoreBoardFile(ops, &moved);
+    MicrocodeKind aside = ops->kind(DXR2_FILE_ASIDE);
+    if (aside != MICROCODE_IMAGE && aside != MICROCODE_CUT_OFF)
+        return;
+    if (ops->kind(DXR2_FILE_MICROCODE) == MICROCODE_MISSING)
+        ops->move(DXR2_FILE_ASIDE, DXR2_FILE_MICROCODE);
     else
+        ops->remove(DXR2_FILE_ASIDE);
+}
+
+int Dxr2RepairFiles(const Dxr2FileOps *ops, int variant)
+{
+    if (Dxr2FilesUnreadable(ops))
+        return 0;
+    TakeBackAside(ops);
+    if (variant != 0) {
         RemoveNewImage(ops);
+        return 1;
+    }
+    int moved = 0;
+    return RestoreBoardFile(ops, &moved);
 }

@@ -20,6 +20,10 @@ enum Dxr2File {
     DXR2_FILE_MICROCODE,  /* "DVD1.UX"                                    */
     DXR2_FILE_SAVED,      /* "FIRMWARE.OLD": the board's own, while forced */
     DXR2_FILE_NEW_IMAGE,  /* the image being written, before it is moved   */
+    /* A file that a replace by hand (Windows 95, see MoveDriverFile) put
+     * aside and did not remove because it was cut short, when it holds the
+     * image or a cut-off image; missing when there is none. */
+    DXR2_FILE_ASIDE,
     DXR2_FILE_COUNT
 };
 
@@ -29,7 +33,9 @@ enum MicrocodeKind {
     MICROCODE_IMAGE,    /* the image: every byte of it, or another copy's
                            image (its size and version text)                */
     MICROCODE_CUT_OFF,  /* the start of the image, then nothing or zero bytes */
-    MICROCODE_OTHER     /* anything else: the board's own microcode          */
+    MICROCODE_OTHER,    /* anything else: the board's own microcode          */
+    MICROCODE_UNREADABLE /* there, but it cannot be read (held open by another
+                            program, no access): no evidence of what it is   */
 };
 
 /* The kind of a microcode file's bytes; image is the embedded image (null
@@ -41,7 +47,8 @@ MicrocodeKind ClassifyMicrocode(const unsigned char *bytes, size_t size, const u
 /* The operations a change is made of; each returns 1 on success. */
 struct Dxr2FileOps {
     /* What the file holds; for the saved and the new file only whether it
-     * is there (MICROCODE_MISSING or MICROCODE_OTHER) counts. */
+     * is there (MICROCODE_MISSING or MICROCODE_OTHER) counts. Any file whose
+     * presence or bytes cannot be read is MICROCODE_UNREADABLE. */
     MicrocodeKind (*kind)(int file);
     /* Writes the whole image as file and reads it back: 1 only when the
      * file holds every byte of it. */
@@ -60,10 +67,17 @@ struct Dxr2FileOps {
  * looks at the files whatever from_mode says. */
 int Dxr2ChangeFiles(const Dxr2FileOps *ops, int from_mode, int option);
 
+/* 1 when "DVD1.UX" or "FIRMWARE.OLD" cannot be read: then a change and a
+ * repair touch nothing and fail. */
+int Dxr2FilesUnreadable(const Dxr2FileOps *ops);
+
 /* Undoes what a change cut short (the program ended, the power failed)
- * left: with the library following the disc (variant 0), the board's file
- * goes back from "FIRMWARE.OLD" over the image, a cut-off image or a
- * missing "DVD1.UX"; a new image left behind is removed. */
-void Dxr2RepairFiles(const Dxr2FileOps *ops, int variant);
+ * left: a file put aside holding the image goes back as a missing
+ * "DVD1.UX" (else it is removed); with the library following the disc
+ * (variant 0), the board's file goes back from "FIRMWARE.OLD" over the
+ * image, a cut-off image or a missing "DVD1.UX"; a new image left behind
+ * is removed. 0 when a file could not be read (nothing was changed) or the
+ * board's file could not be moved back. */
+int Dxr2RepairFiles(const Dxr2FileOps *ops, int variant);
 
 #endif

@@ -8,9 +8,16 @@
 #define KEY_SERVER_WINDOW_CLASS "MirabeamKeyServer"
 
 /* Socket messages to the thread's window: the listener's, then one number
- * per client slot, whose wParam names the socket so that events still
- * queued for a slot's earlier client are told apart. */
-enum { MSG_LISTENER = WM_APP + 1, MSG_CLIENT_FIRST = WM_APP + 0x10 };
+ * per client slot and connection generation. A closed socket's handle value
+ * is handed to the next accept at once, so a slot's events are told apart by
+ * their number: each connection a slot takes gets the slot's next
+ * generation, and what a dropped connection left queued is removed. */
+enum {
+    MSG_LISTENER = WM_APP + 1,
+    MSG_CLIENT_FIRST = WM_APP + 0x10,
+    CLIENT_GENERATIONS = 64,
+    MSG_CLIENT_END = MSG_CLIENT_FIRST + CLIENT_GENERATIONS * KEY_SERVER_CLIENTS
+};
 
 /* The system's send buffer of a client is kept small, so that what waits
  * for a client that stops reading is the client's own 64 KB. */
@@ -18,6 +25,8 @@ enum { RECEIVE_SIZE = 2048, READS_PER_MESSAGE = 16, LISTEN_BACKLOG = 5, SEND_BUF
 
 struct ServerClient {
     SOCKET socket;                 /* INVALID_SOCKET: a free slot */
+    UINT message;                  /* the socket messages of this connection */
+    int generation;                /* of the slot's latest connection */
     ServerCommandFramer commands;
     ServerOutput output;
 };
@@ -105,6 +114,8 @@ int KeyServerRunning(void)
     return serverRunning;
 }
 
+/* After the select is cancelled no event of the socket is posted any more;
+ * the ones already queued go with it. */
 static void DropClient(ServerClient *client)
 {
     if (client->socket == INVALID_SOCKET)
@@ -112,6 +123,14 @@ static void DropClient(ServerClient *client)
     job.sockets->async_select(client->socket, job.window, 0, 0);
     job.sockets->close_socket(client->socket);
     client->socket = INVALID_SOCKET;
+    MSG stale;
+    while (PeekMessageA(&stale, job.window, client->message, client->message, PM_REMOVE)) {
+    }
+}
+
+static UINT ClientMessage(int slot, int generation)
+{
+    return (UINT)(MSG_CLIENT_FIRST + generation * KEY_SERVER_CLIENTS + slot);
 }
 
 /* Sends what waits until the system would wait; 0 when the client is gone. */
@@ -153,9 +172,13 @@ static int Accept(void)
         ServerClient *client = &job.clients[i];
         if (client->socket != INVALID_SOCKET)
             continue;
-        if (job.sockets->async_select(socket, job.window, MSG_CLIENT_FIRST + i,
+        int generation = (client->generation + 1) % CLIENT_GENERATIONS;
+        UINT message = ClientMessage(i, generation);
+        if (job.sockets->async_select(socket, job.window, message,
                                       FD_READ | FD_WRITE | FD_CLOSE) != 0)
             break;
+        client->generation = generation;
+        client->message = message;
         int send_buffer = SEND_BUFFER;
         job.sockets->set_option(socket, SOL_SOCKET, SO_SNDBUF, (const char *)&send_buffer,
                                 sizeof send_buffer);
@@ -185,10 +208,11 @@ static int Receive(ServerClient *client)
     return 1;
 }
 
-static void ClientEvent(int slot, WPARAM wparam, LPARAM lparam)
+static void ClientEvent(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    ServerClient *client = &job.clients[slot];
-    if (client->socket == INVALID_SOCKET || (SOCKET)wparam != client->socket)
+    ServerClient *client = &job.clients[(message - MSG_CLIENT_FIRST) % KEY_SERVER_CLIENTS];
+    if (client->socket == INVALID_SOCKET || message != client->message ||
+        (SOCKET)wparam != client->socket)
         return;
     int event = WSAGETSELECTEVENT(lparam);
     int keep = 1;
@@ -239,8 +263,8 @@ static LRESULT CALLBACK ServerWindowProc(HWND window, UINT message, WPARAM wpara
             Accept();
         return 0;
     }
-    if (message >= MSG_CLIENT_FIRST && message < (UINT)MSG_CLIENT_FIRST + (UINT)KEY_SERVER_CLIENTS) {
-        ClientEvent((int)(message - MSG_CLIENT_FIRST), wparam, lparam);
+    if (message >= MSG_CLIENT_FIRST && message < MSG_CLIENT_END) {
+        ClientEvent(message, wparam, lparam);
         return 0;
     }
     return DefWindowProcA(window, message, wparam, lparam);
@@ -335,8 +359,10 @@ int StartKeyServer(unsigned port, int network, int *error)
     }
     job.sockets = sockets;
     job.listener = listener;
-    for (int i = 0; i < KEY_SERVER_CLIENTS; ++i)
+    for (int i = 0; i < KEY_SERVER_CLIENTS; ++i) {
         job.clients[i].socket = INVALID_SOCKET;
+        job.clients[i].message = 0;
+    }
     if (!job.stop_event)
         job.stop_event = CreateEventA(0, FALSE, FALSE, 0);
     if (!job.wake_event)

@@ -40,6 +40,16 @@ if [ $check = 1 ]; then
     trap 'rm -rf "$scratch"' EXIT
 fi
 
+# The longest input a target is given: 8 KB, and more where the parser keeps
+# a larger buffer (the key server's output ring holds 64 KB: its inputs reach
+# past it, so that the ring wraps and its refusal is reached).
+max_len() {
+    case $1 in
+    key_server) echo 131072 ;;
+    *) echo 8192 ;;
+    esac
+}
+
 # run TARGET: replay (with --check) and fuzz one target; its log in logs/.
 run() {
     local target=$1 seeds=$top/tests/fuzz/corpus/$1 work log=$logs/$1.log
@@ -57,7 +67,7 @@ run() {
         work=$build/corpus/$target
     fi
     mkdir -p "$work"
-    if ! "$binary" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+    if ! "$binary" -max_total_time="$seconds" -max_len="$(max_len "$target")" -print_final_stats=1 \
             -artifact_prefix="$crashes/$target-" "$work" "$seeds" >"$log" 2>&1; then
         tail -n 30 "$log" | grep -av '^#' >&2 || true
         echo "$target: FAULT FOUND (log: $log; input in $crashes/)"
@@ -70,7 +80,7 @@ run() {
     printf '%-16s %10s executions in %s s, corpus %s files, %s bytes\n' \
         "$target" "$runs" "$seconds" "$files" "$bytes"
 }
-export -f run
+export -f run max_len
 export top build check seconds crashes logs scratch
 
 started=$(date +%s)

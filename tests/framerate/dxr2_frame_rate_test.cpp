@@ -287,6 +287,72 @@ TEST_F(Dxr2Test, BackupThatCannotBeMovedBackFailsTheChange)
     EXPECT_EQ("0 0 720 480", folder_.cropping("MPEG_NTSC"));
 }
 
+/* An install cut short after its moves, and "DVD1.UX" (the image) held
+ * open by another program that lets it be renamed but not read: it is no
+ * evidence of anything, so neither the repair nor a change touches a file,
+ * and the user is told; once it is free the repair puts the board's file
+ * back. */
+TEST_F(Dxr2Test, MicrocodeThatCannotBeReadChangesNothingAndSaysWhy)
+{
+    PrepareState(0, 1);
+    folder_.write("DVD1.UX", image_);
+    folder_.write("FIRMWARE.OLD", BoardMicrocode());
+    HANDLE held = CreateFileA(folder_.file("DVD1.UX").c_str(), GENERIC_READ, FILE_SHARE_DELETE, 0,
+                              OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    SelectCreativePlayer();
+    ASSERT_EQ(0, FrameRateMode);
+    for (int option = 1; option <= 2; ++option) {
+        FrameRateFailureText = 0;
+        EXPECT_EQ(0, Change(option));
+        EXPECT_STREQ("Mirabeam cannot read the Dxr2 microcode file DVD1.UX or FIRMWARE.OLD (another "
+                     "program may have it open), so it has changed nothing. Close that program and "
+                     "try again.",
+                     FrameRateFailureText ? FrameRateFailureText : "");
+        EXPECT_EQ(MISSING, ContentOf("MIRABEAM.UX"));
+        EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD")) << "the board's only copy";
+        EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+    }
+    EXPECT_EQ(0, Dxr2PutBackDiscRate()) << "the uninstall cannot tell either";
+    EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+    CloseHandle(held);
+    EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
+    SelectCreativePlayer();
+    EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+    EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+}
+
+/* Windows 95, a restore cut short after "DVD1.UX" (the image) was renamed
+ * aside: the next start takes the image back, and so does the uninstall,
+ * which then restores the board's file; nothing is left aside. */
+TEST_F(Dxr2Test, Windows95RestoreCutShortIsTakenBack)
+{
+    for (int uninstall = 0; uninstall < 2; ++uninstall) {
+        SCOPED_TRACE(uninstall ? "uninstall" : "player selected");
+        PrepareState(1, 1);
+        folder_.remove("DVD1.UX");
+        folder_.write("MRB5A01.TMP", image_);
+        folder_.write("MRB5A02.TMP", "an earlier microcode");  /* not the image: left */
+        if (uninstall) {
+            EXPECT_EQ(1, Dxr2PutBackDiscRate());
+            EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+            EXPECT_EQ(MISSING, ContentOf("FIRMWARE.OLD"));
+            EXPECT_TRUE(Library() == CreativeLibraryImage(1, LIBRARY_FOLLOWS_DISC));
+        } else {
+            SelectCreativePlayer();
+            EXPECT_EQ(1, FrameRateMode);
+            EXPECT_EQ(IMAGE, ContentOf("DVD1.UX"));
+            EXPECT_EQ(BOARD, ContentOf("FIRMWARE.OLD"));
+            EXPECT_EQ(1, Change(0));
+            EXPECT_EQ(BOARD, ContentOf("DVD1.UX"));
+        }
+        EXPECT_EQ(MISSING, ContentOf("MRB5A01.TMP"));
+        EXPECT_EQ(STALE, ContentOf("MRB5A02.TMP"));
+        folder_.remove("MRB5A02.TMP");
+        EXPECT_EQ(3u, FolderFileCount());
+    }
+}
+
 TEST_F(Dxr2Test, BuildWithoutAnImageWithholdsTheForcedRatesAndTouchesNothing)
 {
     MicrocodeImageEmbedded = [] { return 0; };

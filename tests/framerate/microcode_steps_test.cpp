@@ -1,8 +1,11 @@
 /* The Dxr2 microcode exchange on a model of the driver folder: every path
  * from every state, with a failure, or the end of the program, at each
- * file operation in turn. After every operation the board's own microcode
- * must be whole as "DVD1.UX" or "FIRMWARE.OLD"; after a failure the files
- * must agree with the mode; after an end the next start puts them right. */
+ * real file operation in turn, with moves that are one rename (NT) or
+ * Windows 95's three steps (target aside, source in, aside removed), and
+ * with files that cannot be read. After every operation the board's own
+ * microcode must be whole as "DVD1.UX" or "FIRMWARE.OLD"; after a failure
+ * the files must agree with the mode; after an end the next start puts
+ * them right; a file that cannot be read makes a change touch nothing. */
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
@@ -61,19 +64,46 @@ TEST(ClassifyMicrocode, ImagePiecesOfItAndEverythingElse)
 /* What a file of the model holds. */
 enum Bytes { NONE, BOARD, STALE, IMAGE, PART };
 const char *const kBytesNames[] = {"none", "board", "stale", "image", "part"};
-const char *const kFileNames[] = {"DVD1.UX", "FIRMWARE.OLD", "MIRABEAM.UX"};
+const char *const kFileNames[] = {"DVD1.UX", "FIRMWARE.OLD", "MIRABEAM.UX", "aside"};
 
 struct Model {
+    /* file[DXR2_FILE_ASIDE] is unused: files put aside are in aside. */
     Bytes file[DXR2_FILE_COUNT];
+    std::vector<Bytes> aside;
     int variant;
     /* Failure injection: the operation numbered fail_at (from 1) fails;
      * with end set, it and every later one does nothing, as after the
      * program ended there. */
     int step, fail_at;
     bool end, ended;
+    /* Moves as Windows 95 makes them (MoveFileEx missing). */
+    bool windows95;
+    /* From operation unreadable_from on (from 1; 0 never), the file
+     * unreadable cannot be read. */
+    int unreadable, unreadable_from;
     bool had_board, board_lost;
     std::vector<std::string> log;
 } model;
+
+/* The file put aside that the product looks at: the first holding the
+ * image or a piece of it; -1 when none does. */
+int AsideSeen()
+{
+    for (size_t i = 0; i < model.aside.size(); ++i)
+        if (model.aside[i] == IMAGE || model.aside[i] == PART)
+            return (int)i;
+    return -1;
+}
+
+Bytes &Slot(int file)
+{
+    static Bytes none;
+    if (file != DXR2_FILE_ASIDE)
+        return model.file[file];
+    int at = AsideSeen();
+    none = NONE;
+    return at < 0 ? none : model.aside[(size_t)at];
+}
 
 bool BoardThere()
 {
@@ -100,10 +130,13 @@ void Check()
 
 MicrocodeKind Kind(int file)
 {
-    Bytes b = model.file[file];
+    Bytes b = Slot(file);
+    if (model.unreadable_from && model.step + 1 >= model.unreadable_from &&
+        file == model.unreadable && b != NONE)
+        return MICROCODE_UNREADABLE;
     if (b == NONE)
         return MICROCODE_MISSING;
-    if (file != DXR2_FILE_MICROCODE)
+    if (file != DXR2_FILE_MICROCODE && file != DXR2_FILE_ASIDE)
         return MICROCODE_OTHER;
     return b == IMAGE ? MICROCODE_IMAGE : b == PART ? MICROCODE_CUT_OFF : MICROCODE_OTHER;
 }
@@ -119,14 +152,50 @@ int WriteImage(int file)
     return ok;
 }
 
+void Take(int from, int to)
+{
+    model.file[to] = Slot(from);
+    if (from == DXR2_FILE_ASIDE)
+        model.aside.erase(model.aside.begin() + AsideSeen());
+    else
+        model.file[from] = NONE;
+    Check();
+}
+
+/* One rename that replaces the target; on Windows 95 (MoveDriverFile's
+ * replace by hand) a target that is there is renamed aside first, removed
+ * once the source stands in its place, and renamed back when the source
+ * cannot be moved. */
 int Move(int from, int to)
 {
     model.log.push_back(std::string("move ") + kFileNames[from] + " " + kFileNames[to]);
+    if (!model.windows95 || model.file[to] == NONE) {
+        /* A source that is not there fails the rename. */
+        if (!Go() || Slot(from) == NONE)
+            return 0;
+        Take(from, to);
+        return 1;
+    }
+    /* The source is opened first: without it nothing is touched. */
+    if (Slot(from) == NONE)
+        return 0;
     if (!Go())
         return 0;
-    model.file[to] = model.file[from];
-    model.file[from] = NONE;
+    size_t put = model.aside.size();
+    model.aside.push_back(model.file[to]);
+    model.file[to] = NONE;
     Check();
+    if (!Go()) {
+        if (Go()) {
+            model.file[to] = model.aside[put];
+            model.aside.erase(model.aside.begin() + (long)put);
+        }
+        Check();
+        return 0;
+    }
+    Take(from, to);
+    if (Go())
+        model.aside.erase(model.aside.begin() + (long)put);
     return 1;
 }
 
@@ -135,7 +204,12 @@ int Remove(int file)
     model.log.push_back(std::string("remove ") + kFileNames[file]);
     if (!Go())
         return 0;
-    model.file[file] = NONE;
+    if (file == DXR2_FILE_ASIDE) {
+        if (AsideSeen() >= 0)
+            model.aside.erase(model.aside.begin() + AsideSeen());
+    } else {
+        model.file[file] = NONE;
+    }
     Check();
     return 1;
 }
@@ -156,6 +230,7 @@ struct Start {
     Bytes dvd, old, fresh;
     int variant;
     bool agrees;  /* the files agree with the library's variant */
+    Bytes aside;  /* a file put aside by a replace cut short */
 };
 const Start kStarts[] = {
     {"following the disc", BOARD, NONE, NONE, 0, true},
@@ -169,26 +244,37 @@ const Start kStarts[] = {
     {"50 Hz", IMAGE, BOARD, NONE, 2, true},
     {"50 Hz, the driver installed again since", BOARD, STALE, NONE, 2, false},
     {"60 Hz without a backup", IMAGE, NONE, NONE, 1, true},
+    /* Windows 95 restores cut short: after the image was put aside, and
+     * after the board's file came back. */
+    {"60 Hz, no DVD1.UX, the image aside", NONE, BOARD, NONE, 1, false, IMAGE},
+    {"60 Hz, the board's file back, the image aside", BOARD, NONE, NONE, 1, false, IMAGE},
 };
 
-void Prepare(const Start &s, int fail_at, bool end)
+void Prepare(const Start &s, int fail_at, bool end, bool windows95 = false)
 {
     model = Model();
     model.file[DXR2_FILE_MICROCODE] = s.dvd;
     model.file[DXR2_FILE_SAVED] = s.old;
     model.file[DXR2_FILE_NEW_IMAGE] = s.fresh;
+    model.file[DXR2_FILE_ASIDE] = NONE;
+    if (s.aside != NONE)
+        model.aside.push_back(s.aside);
     model.variant = s.variant;
     model.fail_at = fail_at;
     model.end = end;
+    model.windows95 = windows95;
     model.had_board = BoardThere();
 }
 
 std::string Files()
 {
     std::string out;
-    for (int f = 0; f < DXR2_FILE_COUNT; ++f)
+    for (int f = 0; f < DXR2_FILE_ASIDE; ++f)
         out += std::string(kFileNames[f]) + "=" + kBytesNames[model.file[f]] + " ";
-    return out + "variant " + std::to_string(model.variant);
+    for (Bytes b : model.aside)
+        out += std::string("aside=") + kBytesNames[b] + " ";
+    return out + "variant " + std::to_string(model.variant) +
+           (model.windows95 ? " (Windows 95)" : "");
 }
 
 /* The files agree with mode: forced, the image is in place; following the
@@ -257,9 +343,9 @@ TEST(Dxr2MicrocodeSteps, OrderOfTheOperations)
 
 /* The number of operations a change makes when nothing fails, and some
  * more for the ones a failure adds. */
-int Operations(const Start &s, int option)
+int Operations(const Start &s, int option, bool windows95)
 {
-    Prepare(s, 0, false);
+    Prepare(s, 0, false, windows95);
     Dxr2ChangeFiles(&kModelFiles, s.variant, option);
     return model.step + 6;
 }
@@ -267,53 +353,123 @@ int Operations(const Start &s, int option)
 TEST(Dxr2MicrocodeSteps, AFailureAtAnyStepPutsBackWhatTheChangeDid)
 {
     int runs = 0;
-    for (const Start &s : kStarts)
-        for (int option = 0; option < 3; ++option)
-            for (int n = 1, last = Operations(s, option); n <= last; ++n) {
-                Prepare(s, n, false);
-                std::string what = std::string(s.what) + " to " + std::to_string(option) +
-                                   ", operation " + std::to_string(n) + " fails: ";
-                int ok = Dxr2ChangeFiles(&kModelFiles, s.variant, option);
-                ++runs;
-                EXPECT_FALSE(model.board_lost) << what << Files();
-                if (ok)
-                    ExpectDone(option, what + Files());
-                else if (s.agrees)
-                    EXPECT_TRUE(Agree(s.variant)) << what << Files();
-            }
+    for (bool windows95 : {false, true})
+        for (const Start &s : kStarts)
+            for (int option = 0; option < 3; ++option)
+                for (int n = 1, last = Operations(s, option, windows95); n <= last; ++n) {
+                    Prepare(s, n, false, windows95);
+                    std::string what = std::string(s.what) + " to " + std::to_string(option) +
+                                       (windows95 ? " on Windows 95" : "") + ", operation " +
+                                       std::to_string(n) + " fails: ";
+                    int ok = Dxr2ChangeFiles(&kModelFiles, s.variant, option);
+                    ++runs;
+                    EXPECT_FALSE(model.board_lost) << what << Files();
+                    if (ok)
+                        ExpectDone(option, what + Files());
+                    else if (s.agrees)
+                        EXPECT_TRUE(Agree(s.variant)) << what << Files();
+                }
     EXPECT_GT(runs, 100);
 }
 
-TEST(Dxr2MicrocodeSteps, AnEndAtAnyStepIsPutRightAtTheNextStart)
+/* The next start after what left the model as it is: the player's
+ * selection reads the variant and repairs; then the user goes back to the
+ * disc, forces 50 Hz and goes back again. */
+void ExpectPutRightAtTheNextStart(const std::string &what)
 {
-    for (const Start &s : kStarts)
-        for (int option = 0; option < 3; ++option)
-            for (int n = 1, last = Operations(s, option); n <= last; ++n) {
-                Prepare(s, n, true);
-                std::string what = std::string(s.what) + " to " + std::to_string(option) +
-                                   ", ended at operation " + std::to_string(n) + ": ";
-                Dxr2ChangeFiles(&kModelFiles, s.variant, option);
-                EXPECT_FALSE(model.board_lost) << what << Files();
+    model.fail_at = 0;
+    model.ended = false;
+    model.unreadable_from = 0;
+    int mode = model.variant;
+    EXPECT_EQ(1, Dxr2RepairFiles(&kModelFiles, mode)) << what << Files();
+    EXPECT_FALSE(model.board_lost) << what << Files();
+    EXPECT_EQ(NONE, model.file[DXR2_FILE_NEW_IMAGE]) << what << "after the repair " << Files();
+    EXPECT_EQ(-1, AsideSeen()) << what << "after the repair " << Files();
+    if (mode == 0)
+        EXPECT_TRUE(Agree(0)) << what << "after the repair " << Files();
+    else
+        EXPECT_TRUE(Kind(DXR2_FILE_MICROCODE) == MICROCODE_IMAGE ||
+                    Kind(DXR2_FILE_MICROCODE) == MICROCODE_OTHER)
+            << what << "after the repair: a microcode for the board " << Files();
+    if (mode != 0)
+        EXPECT_EQ(1, Dxr2ChangeFiles(&kModelFiles, mode, 0)) << what << Files();
+    ExpectDone(0, what + "back to the disc " + Files());
+    EXPECT_EQ(1, Dxr2ChangeFiles(&kModelFiles, 0, 2)) << what << Files();
+    ExpectDone(2, what + "50 Hz " + Files());
+    EXPECT_EQ(1, Dxr2ChangeFiles(&kModelFiles, 2, 0)) << what << Files();
+    ExpectDone(0, what + "back again " + Files());
+    EXPECT_FALSE(model.board_lost) << what << Files();
+}
 
-                /* The next start: the player's selection reads the variant
-                 * and repairs; then the user goes back to the disc, forces
-                 * 50 Hz and goes back again. */
-                model.fail_at = 0;
-                model.ended = false;
-                int mode = model.variant;
-                Dxr2RepairFiles(&kModelFiles, mode);
-                EXPECT_FALSE(model.board_lost) << what << Files();
-                if (mode == 0)
-                    EXPECT_TRUE(Agree(0)) << what << "after the repair " << Files();
-                if (mode != 0)
-                    EXPECT_EQ(1, Dxr2ChangeFiles(&kModelFiles, mode, 0)) << what << Files();
-                ExpectDone(0, what + "back to the disc " + Files());
-                EXPECT_EQ(1, Dxr2ChangeFiles(&kModelFiles, 0, 2)) << what << Files();
-                ExpectDone(2, what + "50 Hz " + Files());
-                EXPECT_EQ(1, Dxr2ChangeFiles(&kModelFiles, 2, 0)) << what << Files();
-                ExpectDone(0, what + "back again " + Files());
-                EXPECT_FALSE(model.board_lost) << what << Files();
+TEST(Dxr2MicrocodeSteps, AnEndAtAnyRealOperationIsPutRightAtTheNextStart)
+{
+    for (bool windows95 : {false, true})
+        for (const Start &s : kStarts)
+            for (int option = 0; option < 3; ++option) {
+                Prepare(s, 0, false, windows95);
+                Dxr2ChangeFiles(&kModelFiles, s.variant, option);
+                for (int n = 1, last = model.step + 1; n <= last; ++n) {
+                    Prepare(s, n, true, windows95);
+                    std::string what = std::string(s.what) + " to " + std::to_string(option) +
+                                       (windows95 ? " on Windows 95" : "") +
+                                       ", ended at operation " + std::to_string(n) + ": ";
+                    Dxr2ChangeFiles(&kModelFiles, s.variant, option);
+                    EXPECT_FALSE(model.board_lost) << what << Files();
+                    ExpectPutRightAtTheNextStart(what);
+                }
             }
+}
+
+/* A "DVD1.UX" or "FIRMWARE.OLD" that cannot be read (another program holds
+ * it) may be anything: a change and a repair touch nothing and fail, and
+ * say why; once it can be read again, all goes as without it. */
+TEST(Dxr2MicrocodeSteps, AFileThatCannotBeReadIsNoEvidenceAndNothingIsTouched)
+{
+    for (int file : {DXR2_FILE_MICROCODE, DXR2_FILE_SAVED})
+        for (const Start &s : kStarts)
+            for (int option = 0; option < 3; ++option) {
+                Prepare(s, 0, false);
+                if (model.file[file] == NONE)
+                    continue;
+                model.unreadable = file;
+                model.unreadable_from = 1;
+                std::string what = std::string(s.what) + " to " + std::to_string(option) + ", " +
+                                   kFileNames[file] + " unreadable: ";
+                std::string before = Files();
+                EXPECT_EQ(1, Dxr2FilesUnreadable(&kModelFiles)) << what;
+                EXPECT_EQ(0, Dxr2ChangeFiles(&kModelFiles, s.variant, option)) << what;
+                EXPECT_EQ(0, Dxr2RepairFiles(&kModelFiles, s.variant)) << what;
+                EXPECT_EQ(before, Files()) << what;
+                EXPECT_TRUE(model.log.empty()) << what << model.log.front();
+                model.unreadable_from = 0;
+                EXPECT_EQ(0, Dxr2FilesUnreadable(&kModelFiles)) << what;
+            }
+}
+
+/* The file becomes unreadable in the middle of a change (the player opens
+ * it), at each real operation in turn, and the program then ends: the
+ * board's file is never lost, and the next start puts all right. */
+TEST(Dxr2MicrocodeSteps, AFileThatBecomesUnreadableDuringAChangeLosesNothing)
+{
+    for (bool windows95 : {false, true})
+        for (int file : {DXR2_FILE_MICROCODE, DXR2_FILE_SAVED})
+            for (const Start &s : kStarts)
+                for (int option = 0; option < 3; ++option) {
+                    Prepare(s, 0, false, windows95);
+                    Dxr2ChangeFiles(&kModelFiles, s.variant, option);
+                    for (int n = 2, last = model.step; n <= last; ++n) {
+                        Prepare(s, 0, false, windows95);
+                        model.unreadable = file;
+                        model.unreadable_from = n;
+                        std::string what = std::string(s.what) + " to " + std::to_string(option) +
+                                           (windows95 ? " on Windows 95, " : ", ") +
+                                           kFileNames[file] + " unreadable from operation " +
+                                           std::to_string(n) + ": ";
+                        Dxr2ChangeFiles(&kModelFiles, s.variant, option);
+                        EXPECT_FALSE(model.board_lost) << what << Files();
+                        ExpectPutRightAtTheNextStart(what);
+                    }
+                }
 }
 
 }  // namespace

@@ -103,15 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput in{data, size};
     size_t cut = in.byte() % 8;
     std::string stream((const char *)in.data, in.size);
+    /* The commands: the first 8 KB (lines are closed at 256 bytes; only the
+     * ring below needs inputs past its size). */
+    std::string commands = stream.substr(0, 8192);
 
     Lines whole, pieces;
-    bool whole_open = Feed(stream, 0, &whole);
-    bool pieces_open = Feed(stream, cut, &pieces);
+    bool whole_open = Feed(commands, 0, &whole);
+    bool pieces_open = Feed(commands, cut, &pieces);
     FUZZ_CHECK(whole_open == pieces_open);
     FUZZ_CHECK(whole.got == pieces.got);
     if (whole_open) {
         size_t newlines = 0;
-        for (char c : stream)
+        for (char c : commands)
             newlines += c == '\n';
         FUZZ_CHECK(whole.got.size() == newlines);
     }
@@ -127,25 +130,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const std::string &line : whole.got)
         CheckAnswer(line, catalogue);
 
-    /* The ring: the stream queued in pieces and sent in others comes out
-     * whole and in order while it fits. */
+    /* The ring: the stream queued in pieces and sent in others (nothing,
+     * half or all of what lies in one piece, as a piece's first byte says)
+     * comes out whole and in order; a piece is refused exactly when it would
+     * make more than the ring's size wait, and then nothing of it is kept.
+     * Inputs past SERVER_OUTPUT_SIZE (fuzz.sh lets this target's reach
+     * 128 KB) wrap the ring and reach the refusal. */
     static ServerOutput output;
     ServerOutputStart(&output);
     std::string sent, queued;
-    for (size_t at = 0, round = 0; at < stream.size(); ++round) {
-        size_t n = (size_t)(1 + (unsigned char)stream[at] * 97) % 40000;
+    for (size_t at = 0; at < stream.size();) {
+        unsigned char first = (unsigned char)stream[at];
+        size_t n = (size_t)(1 + first * 97) % 40000;
         if (n > stream.size() - at)
             n = stream.size() - at;
         int before = output.count;
-        if (ServerOutputQueue(&output, stream.data() + at, (int)n))
+        int fits = before + (int)n <= SERVER_OUTPUT_SIZE;
+        FUZZ_CHECK(ServerOutputQueue(&output, stream.data() + at, (int)n) == fits);
+        if (fits)
             queued.append(stream, at, n);
-        else
-            FUZZ_CHECK(before + (int)n > SERVER_OUTPUT_SIZE && output.count == before);
+        FUZZ_CHECK(output.count == before + (fits ? (int)n : 0));
         at += n;
         const unsigned char *bytes;
         int pending = ServerOutputPending(&output, &bytes);
         FUZZ_CHECK(pending >= 0 && pending <= output.count);
-        int take = round % 2 ? pending : pending / 2;
+        FUZZ_CHECK(bytes >= output.bytes && bytes + pending <= output.bytes + SERVER_OUTPUT_SIZE);
+        FUZZ_CHECK(output.count == 0 || pending > 0);
+        int take = first % 3 == 0 ? 0 : first % 3 == 1 ? pending / 2 : pending;
         sent.append((const char *)bytes, (size_t)take);
         ServerOutputSent(&output, take);
     }

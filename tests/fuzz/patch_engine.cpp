@@ -58,15 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<unsigned char> file(data, data + size);
     CheckScan(file.data(), file.size(), FrameRatePatch);
 
-    /* A record from the front of the input: P 1..16, up to 4 patterns,
-     * V 1..4, up to 4 variants; the rest is the file. */
+    /* A record from the front of the input: P 1..16, 0..4 patterns,
+     * V 1..4, 0..4 variants; the rest is the file. */
     if (size < 2)
         return 0;
     PatchRecord record = {};
     record.pattern_length = (unsigned char)(1 + (data[0] & 15));
-    record.pattern_count = (unsigned char)(data[0] >> 4 & 3);
+    record.pattern_count = (unsigned char)((data[0] >> 4) % 5);
     record.variant_length = (unsigned char)(1 + data[1] % 4);
-    record.variant_count = (unsigned char)(data[1] >> 4 & 3);
+    record.variant_count = (unsigned char)((data[1] >> 4) % 5);
     size_t patterns = (size_t)record.pattern_length * record.pattern_count;
     size_t variants = (size_t)record.variant_length * record.variant_count;
     if (size < 2 + patterns + variants)

@@ -215,12 +215,52 @@ TEST_F(KeyServing, SixteenClientsAreServedTheSeventeenthIsTurnedAwayAndOneThatGo
     EXPECT_EQ(0, program.exitNormally());
 }
 
+/* Clients that send a line and hang up at once, while a fresh client asks:
+ * the late events of the ones that went never end the one that asks, also
+ * when it is handed a gone client's slot and handle value. */
+TEST_F(KeyServing, ClientsHangingUpWhileAnotherConnectsNeverEndTheOneThatAsks)
+{
+    Mirabeam program(Ini());
+    ASSERT_TRUE(program.start());
+    KeyClient first;
+    ASSERT_TRUE(Connect(first));
+    first.close();
+    const int rounds = 3000;
+    int unanswered = 0;
+    std::string which;
+    DWORD from = GetTickCount();
+    for (int round = 0; round < rounds; ++round) {
+        KeyClient going[4], asking;
+        for (KeyClient &c : going)
+            ASSERT_TRUE(c.connectTo(port_)) << round;
+        ASSERT_TRUE(asking.connectTo(port_)) << round;
+        for (KeyClient &c : going) {
+            c.send("VERSION\n");
+            c.close();
+        }
+        ASSERT_TRUE(asking.send("VERSION\n"));
+        std::string answer = asking.readLines(7, 3000);
+        if (answer != "BEGIN\nVERSION\nSUCCESS\nDATA\n1\nMirabeam " MIRABEAM_VERSION "\nEND\n") {
+            ++unanswered;
+            which += std::to_string(round) + " ";
+        }
+    }
+    printf("%d rounds of four clients hanging up beside one asking: %lu ms\n", rounds,
+           (unsigned long)(GetTickCount() - from));
+    EXPECT_EQ(0, unanswered) << "rounds " << which;
+    EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
+    EXPECT_EQ(0, program.exitNormally());
+}
+
+/* The program's memory; a read that fails fails the test. */
 size_t ProgramMemory(HANDLE process)
 {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
-    GetProcessMemoryInfo(process, &counters, sizeof counters);
-    return counters.PagefileUsage;
+    BOOL read = GetProcessMemoryInfo(process, &counters, sizeof counters);
+    EXPECT_TRUE(read) << "GetProcessMemoryInfo: error " << GetLastError();
+    EXPECT_NE(0u, counters.PagefileUsage);
+    return read ? counters.PagefileUsage : 0;
 }
 
 TEST_F(KeyServing, AClientThatNeverReadsIsDroppedWithoutHoldingUpTheOthersOrTheWindow)
@@ -265,6 +305,7 @@ TEST_F(KeyServing, AClientThatNeverReadsIsDroppedWithoutHoldingUpTheOthersOrTheW
         EXPECT_LT(slowest, 500u) << "the window answers during the flood";
         EXPECT_TRUE(stuck.closedByServer()) << "more than 64 KB waited: dropped";
         memory.push_back(ProgramMemory(program.process()));
+        ASSERT_FALSE(HasFailure()) << "round " << round;
     }
     /* Wine's heap takes one step of about 300 KB during the first floods
      * (not always the first); the later half grows the program by nothing. */

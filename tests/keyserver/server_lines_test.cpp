@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <algorithm>
 #include <string>
 
 #include "keyserver/server_lines.h"
@@ -249,10 +250,19 @@ TEST(ServerLines, ArbitraryBytesGiveWellFormedAnswersOrACloseNeverMore)
         }
         const unsigned char *bytes = (const unsigned char *)text.data();
         int count = (int)text.size();
-        if (!ServerCommandFeed(&framer, bytes, count, AnswerInto, &answers)) {
-            ++closes;
-            EXPECT_GT(count, SERVER_COMMAND_MAX) << "closed only for a long line";
+        /* The longest line, the unfinished last one included. */
+        size_t longest = 0;
+        for (size_t at = 0; at <= text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                end = text.size();
+            longest = std::max(longest, end - at);
+            at = end + 1;
         }
+        bool closed = !ServerCommandFeed(&framer, bytes, count, AnswerInto, &answers);
+        closes += closed;
+        EXPECT_EQ(longest > (size_t)SERVER_COMMAND_MAX, closed)
+            << "closed exactly when one line passes the limit (longest " << longest << ")";
         EXPECT_LE(framer.length, SERVER_COMMAND_MAX);
     }
     EXPECT_GT(closes, 0);
