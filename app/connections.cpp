@@ -78,6 +78,12 @@ static void WebNowPlaying(char *name, int name_size, char *time, int time_size)
         snprintf(time, (size_t)time_size, "%u:%02u", minutes, seconds);
 }
 
+/* What is playing is read while a paired page follows the state. */
+static void WebPageWatching(int on)
+{
+    NowPlayingWant(NOW_PLAYING_FOR_WEB, on);
+}
+
 /* The player's state as its window says it, without a message: WinAmp's
  * caption ends in " [Stopped]" or " [Paused]" while it does not play. */
 static const char *WebPlayerState(void)
@@ -193,5 +199,6 @@ void ConnectSubsystems(void)
     WebRemoteHooks.select_player = WebSelectPlayer;
     WebRemoteHooks.key_sink = HandleKeyEvent;
     WebRemoteHooks.show_code = ShowPairingCode;
+    WebRemoteHooks.watching = WebPageWatching;
     WebRemoteShownChanged = RefreshPhonePage;
 }

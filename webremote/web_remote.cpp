@@ -21,7 +21,8 @@ enum {
     MSG_WEB_REQUEST = WM_APP + 1,
     TIMER_WEB = 1,
     WEB_TICK_MS = 50,           /* the gap release, the code's end, changes of the state */
-    STATE_CHECK_MS = 250        /* the state is read this often while a long poll waits */
+    STATE_CHECK_MS = 250,       /* the state is read this often while a long poll waits */
+    WEB_WATCH_GRACE_MS = 3000   /* a page between two long polls still follows the state */
 };
 
 int WebRemoteEnabled;
@@ -47,6 +48,8 @@ static struct {
     ParkedPoll parked[WEB_CONNECTIONS];
     unsigned serial;
     unsigned last_check_ms;
+    int watching;
+    unsigned last_poll_ms;
     char state[WEB_RESPONSE_MAX - 512];
     char host_name[64];
     char netbios_name[MAX_COMPUTERNAME_LENGTH + 1];
@@ -110,6 +113,15 @@ static void TellShown(void)
 {
     if (WebRemoteShownChanged)
         WebRemoteShownChanged();
+}
+
+static void Watching(int on)
+{
+    if (web.watching == on)
+        return;
+    web.watching = on;
+    if (WebRemoteHooks.watching)
+        WebRemoteHooks.watching(on);
 }
 
 static void StartTimer(void)
@@ -234,6 +246,14 @@ static void OnRequest(int slot, LPARAM number)
     WebApi api;
     Api(&api);
     WebAnswer(&request, address, GetTickCount(), &api, &response);
+    /* A paired page that asks for the state follows it: what is playing is
+     * read from now on, and a change answers its next poll. */
+    if ((response.park || response.status == 200) && request.target.length >= 10 &&
+        memcmp(request.head + request.target.at, "/api/state", 10) == 0) {
+        web.last_poll_ms = GetTickCount();
+        Watching(1);
+        StartTimer();
+    }
     if (api.tokens_changed) {
         StoreTokens();
         TellShown();
@@ -278,7 +298,11 @@ static void OnTick(void)
         } else
             parked = 1;
     }
-    if (!parked && !web.held.held && !web.code_shown && web.timer) {
+    if (parked)
+        web.last_poll_ms = now;
+    else if (web.watching && now - web.last_poll_ms >= WEB_WATCH_GRACE_MS)
+        Watching(0);
+    if (!parked && !web.watching && !web.held.held && !web.code_shown && web.timer) {
         KillTimer(web.window, TIMER_WEB);
         web.timer = 0;
     }
@@ -341,6 +365,7 @@ static void LoadNames(void)
 static void ForgetParked(void)
 {
     memset(web.parked, 0, sizeof web.parked);
+    Watching(0);
 }
 
 static void ReportStartFailure(int error)

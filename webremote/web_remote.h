@@ -31,6 +31,9 @@ struct WebRemoteSlots {
     void (*key_sink)(const KeyEvent *event);
     /* The pairing code was opened (code) or has ended (null). */
     void (*show_code)(const char *code);
+    /* A page has begun (1) or ceased (0) to follow the state: from its first
+     * state request until no long poll has waited for WEB_WATCH_GRACE_MS. */
+    void (*watching)(int on);
 };
 
 extern WebRemoteSlots WebRemoteHooks;
