@@ -176,7 +176,12 @@ size_t PrivateBytes(HANDLE process)
     PROCESS_MEMORY_COUNTERS counters;
     memset(&counters, 0, sizeof counters);
     counters.cb = sizeof counters;
-    return GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.PagefileUsage : 0;
+    /* A read that fails would make every size 0 and every bound hold. */
+    if (!GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        ADD_FAILURE() << "the program's memory cannot be read: error " << GetLastError();
+        return 0;
+    }
+    return counters.PagefileUsage;
 }
 
 TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
