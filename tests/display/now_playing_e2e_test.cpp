@@ -116,6 +116,9 @@ struct WinAmp {
         PostMessageA(window, STANDIN_SET_WINAMP_TIME, (WPARAM)ms, 0);
     }
     void caption(const std::string &text) { SetWindowTextA(window, text.c_str()); }
+    /* "Scroll title in the taskbar": the caption turns a character every ms
+     * (0: off, the caption whole again). */
+    void scroll(int ms) { SendMessageA(window, STANDIN_SET_WINAMP_SCROLL, (WPARAM)ms, 0); }
     ~WinAmp()
     {
         if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
@@ -142,6 +145,9 @@ TEST(NowPlayingSerial, LongNameScrollsOnTheBottomLineAtItsPaceForOneLineOfBytesP
     ASSERT_TRUE(winamp.start(program));
     winamp.set(1, 4, 3723000);
     winamp.caption(LONG_CAPTION);
+    /* The caption scrolls in the taskbar all along: the name and its
+     * marquee go on as if it stood. */
+    winamp.scroll(60);
     ASSERT_TRUE(program.start());
     const std::string values = "      05" + Sign(0) + "01:02:03   ";
     ASSERT_TRUE(end.shows({BLANK20, LABELS20, values, Frame(LONG_SHOWN, 20, 0)}));
@@ -243,6 +249,10 @@ TEST(NowPlayingSerial, StoppedShortNameAtOnceAndStillThenNoNameThenAHostileCapti
     printf("whole program, serial: a new name shown %.0f ms after the caption changed\n", took);
     EXPECT_LT(took, 1000.0);
     EXPECT_EQ(0u, end.quiet(2000)) << "a name that fits stands: nothing is sent";
+    winamp.scroll(60);
+    EXPECT_EQ(0u, end.quiet(2000)) << "a caption that scrolls in the taskbar changes nothing";
+    EXPECT_TRUE(end.same({BLANK20, LABELS20, stopped, "ABBA - SOS          "}));
+    winamp.scroll(0);
 
     /* A caption without a name clears the line; paused shows the name. */
     winamp.caption("Winamp 2.91");
