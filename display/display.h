@@ -20,10 +20,13 @@ const char *DisplayComPortUser(int display_port);
 
 /* Starts the display on the port of DisplayPort (nothing when it is 0, the
  * port cannot be reached or the remote uses it) with the geometry of
- * DisplayWidth and DisplayLines, and the 500 ms status poll. */
+ * DisplayWidth and DisplayLines, and the 500 ms status poll. While the
+ * writer of a stopped parallel display has not ended, nothing starts: a
+ * timer tries again until it has (and then switches that display off). */
 void DisplayStart(void);
 /* Clears and switches off the display that runs, whatever DisplayPort says
- * by now, and stops the poll. */
+ * by now, and stops the poll. A parallel display whose writer does not end
+ * within LCD_WRITER_STOP_LIMIT_MS keeps its port for that writer. */
 void DisplayStop(void);
 /* Callback of the poll timer: reads DVD Station's panel or asks WinAmp. */
 void CALLBACK PollPlayerStatus(HWND window, UINT message, UINT_PTR id, DWORD time);

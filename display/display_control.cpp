@@ -80,9 +80,55 @@ static int StartSerial(void)
     return 1;
 }
 
+/* The parallel display whose writer had not ended when it was stopped: its
+ * port, clock and base stay set for that writer, which may still be
+ * writing, and nothing starts on any port before it has ended. 0: none. */
+static int heldPort;
+/* Tries the start again while a held writer has not ended. */
+static UINT_PTR retryTimer;
+
+/* Texts wanted while a held writer owns the port go nowhere. */
+static void DiscardText(const LcdText *)
+{
+}
+
+/* Stops the parallel display's writer, waiting at most wait_ms, then
+ * clears the display and switches it off, and frees the port. 1 when it
+ * has; 0 while the writer still owns the port (the display is held). */
+static int ReleaseParallel(unsigned wait_ms)
+{
+    if (!LcdWriterStop(wait_ms)) {
+        Lcd.hand_over = DiscardText;
+        return 0;
+    }
+    Lcd.hand_over = 0;
+    LcdClear();
+    LcdOff();
+    Lcd.port = 0;
+    Lcd.clock = 0;
+    heldPort = 0;
+    return 1;
+}
+
+static void CALLBACK RetryStart(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (heldPort && !ReleaseParallel(0))
+        return;
+    KillTimer(0, retryTimer);
+    retryTimer = 0;
+    DisplayStart();
+}
+
 void DisplayStart(void)
 {
-    if (DisplayPort == 0 || runningPort)
+    if (runningPort)
+        return;
+    if (heldPort && !ReleaseParallel(0)) {
+        if (!retryTimer)
+            retryTimer = SetTimer(0, 0, DISPLAY_POLL_MS, RetryStart);
+        return;
+    }
+    if (DisplayPort == 0)
         return;
     LcdSetGeometry(DisplayWidth, DisplayLines);
     NowPlayingReset();
@@ -94,17 +140,20 @@ void DisplayStart(void)
 
 void DisplayStop(void)
 {
-    if (IsSerialDisplayPort(runningPort)) {
+    if (IsSerialDisplayPort(runningPort))
         SerialDisplayStop();
-    } else if (runningPort && Lcd.port && LcdWriterStop()) {
+    else if (runningPort && Lcd.port)
+        heldPort = runningPort;
+    runningPort = 0;
+    if (!heldPort || ReleaseParallel(LCD_WRITER_STOP_LIMIT_MS)) {
+        Lcd.port = 0;
+        Lcd.clock = 0;
         Lcd.hand_over = 0;
-        LcdClear();
-        LcdOff();
+    }
+    if (retryTimer) {
+        KillTimer(0, retryTimer);
+        retryTimer = 0;
     }
     NowPlayingReset();
-    runningPort = 0;
-    Lcd.port = 0;
-    Lcd.clock = 0;
-    Lcd.hand_over = 0;
     NowPlayingWant(NOW_PLAYING_FOR_STATUS_DISPLAY, 0);
 }

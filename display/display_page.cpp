@@ -27,11 +27,12 @@ static_assert(sizeof osdSecondsItems / sizeof osdSecondsItems[0] == OSD_SECONDS_
 
 static ControlEntry displayRows[] = {
     {"BUTTON", 0, 10, 10, 280, 90, "Settings", 0x10000007, 0},
-    {"COMBOBOX", ID_DISPLAY_PORT, 20, 26, 92, 144, 0, 0x10200003, portItems},
-    {"STATIC", 0, 128, 30, 32, 16, "Width", 0x10000000, 0},
-    {"COMBOBOX", ID_DISPLAY_WIDTH, 160, 26, 40, 144, 0, 0x10200003, widthItems},
-    {"STATIC", 0, 208, 30, 32, 16, "Lines", 0x10000000, 0},
-    {"COMBOBOX", ID_DISPLAY_LINES, 240, 26, 40, 144, 0, 0x10200003, lineItems},
+    {"STATIC", 0, 20, 30, 26, 14, "Port:", 0x10000000, 0},
+    {"COMBOBOX", ID_DISPLAY_PORT, 46, 26, 84, 144, 0, 0x10200003, portItems},
+    {"STATIC", 0, 138, 30, 34, 14, "Width:", 0x10000000, 0},
+    {"COMBOBOX", ID_DISPLAY_WIDTH, 172, 26, 38, 144, 0, 0x10200003, widthItems},
+    {"STATIC", 0, 218, 30, 30, 14, "Lines:", 0x10000000, 0},
+    {"COMBOBOX", ID_DISPLAY_LINES, 248, 26, 36, 144, 0, 0x10200003, lineItems},
     {"BUTTON", 0, 10, 104, 280, 92, "Info", 0x10000007, 0},
     {"STATIC", 0, 20, 118, 260, 74,
      "Character LCDs: an HD44780 on the parallel port, or a serial module "
@@ -115,6 +116,28 @@ static int OnOsdCommand(WPARAM wparam, LPARAM lparam)
     return 1;
 }
 
+/* A parallel port that cannot be reached (the NT family without the port
+ * driver library): the display goes back to Disabled, as a remote whose
+ * port fails does, and the user is told why. */
+static int RefuseUnreachablePort(HWND page, HWND combo, int selection)
+{
+    if (selection == 0 || IsSerialDisplayPort(selection) || DisplayPortAccess())
+        return 0;
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    ShowBaudRate(page, 0);
+    if (DisplayPort != 0) {
+        DisplayPort = 0;
+        RestartDisplay();
+    }
+    ErrorBox("The parallel port cannot be reached: %s is missing.\n"
+             "On Windows NT and 2000 the LCD needs this port driver library "
+             "beside Mirabeam.",
+             PORT_LIBRARY_NAME);
+    return 1;
+}
+
+/* A combo box tells of its list opening, closing, its focus and a choice
+ * alike: only a setting that really changes restarts the display, once. */
 static LRESULT OnCommand(HWND page, WPARAM wparam, LPARAM lparam)
 {
     if (OnOsdCommand(wparam, lparam))
@@ -122,13 +145,16 @@ static LRESULT OnCommand(HWND page, WPARAM wparam, LPARAM lparam)
     if (LOWORD(wparam) == ID_DISPLAY_NAME) {
         if (HIWORD(wparam) != BN_CLICKED)
             return 0;
-        DisplayName = SendMessageA((HWND)lparam, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        int name = SendMessageA((HWND)lparam, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        if (name == DisplayName)
+            return 0;
+        DisplayName = name;
         RestartDisplay();
         return 0;
     }
     if (LOWORD(wparam) == ID_DISPLAY_BAUD) {
         int row = (int)SendMessageA((HWND)lparam, CB_GETCURSEL, 0, 0);
-        if (row < 0 || row >= MODULE_BAUD_RATE_COUNT)
+        if (row < 0 || row >= MODULE_BAUD_RATE_COUNT || (int)ModuleBaudRates[row] == DisplayBaud)
             return 0;
         DisplayBaud = (int)ModuleBaudRates[row];
         RestartDisplay();
@@ -137,21 +163,16 @@ static LRESULT OnCommand(HWND page, WPARAM wparam, LPARAM lparam)
     for (const auto &row : displaySettings) {
         if (LOWORD(wparam) != row.id)
             continue;
-        int selection = (int)SendMessageA((HWND)lparam, CB_GETCURSEL, 0, 0);
-        if (selection == CB_ERR)
+        HWND combo = (HWND)lparam;
+        int selection = (int)SendMessageA(combo, CB_GETCURSEL, 0, 0);
+        if (selection == CB_ERR || selection == *row.setting)
             return 0;
         if (row.id == ID_DISPLAY_PORT) {
-            if (selection != DisplayPort && RefusePort((HWND)lparam, selection))
+            if (RefusePort(combo, selection) || RefuseUnreachablePort(page, combo, selection))
                 return 0;
             ShowBaudRate(page, selection);
         }
         *row.setting = selection;
-        if (row.id == ID_DISPLAY_PORT && HIWORD(wparam) == CBN_SELCHANGE && selection != 0 &&
-            !IsSerialDisplayPort(selection) && !DisplayPortAccess())
-            ErrorBox("The parallel port cannot be reached: %s is missing.\n"
-                     "On Windows NT and 2000 the LCD needs this port driver library "
-                     "beside Mirabeam.",
-                     PORT_LIBRARY_NAME);
         RestartDisplay();
         return 0;
     }

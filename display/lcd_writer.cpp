@@ -65,14 +65,15 @@ void LcdWriterHandOver(const LcdText *text)
     SetEvent(writer.wake_event);
 }
 
-int LcdWriterStop(void)
+int LcdWriterStop(unsigned wait_ms)
 {
     if (!writer.thread)
         return 1;
     SetEvent(writer.stop_event);
-    /* Every write is bounded (display/lcd.h), so the thread ends; one that
-     * does not keeps the port, and its handles, for good. */
-    if (WaitForSingleObject(writer.thread, LCD_WRITER_STOP_LIMIT_MS) != WAIT_OBJECT_0)
+    /* Every write is bounded (display/lcd.h), but a port driver may hold
+     * one: the thread then ends after the write, and is cleared here only
+     * once it has. */
+    if (WaitForSingleObject(writer.thread, wait_ms) != WAIT_OBJECT_0)
         return 0;
     CloseHandle(writer.thread);
     CloseHandle(writer.stop_event);

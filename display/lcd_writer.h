@@ -7,14 +7,17 @@
 
 #include "display/text_model.h"
 
-/* The stop waits for the thread at most this long. */
+/* A stop waits for the thread at most this long. */
 enum { LCD_WRITER_STOP_LIMIT_MS = 2000 };
 
 /* Starts the thread for the display that Lcd describes (started and
  * cleared), with the name on line name_line (-1: none). 1 when it runs. */
 int LcdWriterStart(int name_line);
 void LcdWriterHandOver(const LcdText *text);
-/* Ends the thread; 1 when it has ended and the port is free again. */
-int LcdWriterStop(void);
+/* Asks the thread to end and waits for it at most wait_ms; 1 when it has
+ * ended (or none runs) and the port is free again. A thread that has not
+ * ended yet keeps the port and stays the writer: a later call waits for it
+ * again, and no new thread starts before it has ended. */
+int LcdWriterStop(unsigned wait_ms);
 
 #endif

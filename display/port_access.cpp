@@ -37,6 +37,7 @@ static const PortApi directPort = {DirectRead, DirectWrite};
 
 static int chosen;
 static PortAccessKind accessKind;
+static const PortApi *givenPort;
 
 static int IsWindows9x(void)
 {
@@ -62,8 +63,15 @@ static void Choose(void)
     accessKind = IsWindows9x() ? PORT_ACCESS_DIRECT : PORT_ACCESS_NONE;
 }
 
+void DisplayUsePortAccess(const PortApi *port)
+{
+    givenPort = port;
+}
+
 PortAccessKind DisplayPortAccessKind(void)
 {
+    if (givenPort)
+        return PORT_ACCESS_LIBRARY;
     if (!chosen)
         Choose();
     return accessKind;
@@ -71,6 +79,8 @@ PortAccessKind DisplayPortAccessKind(void)
 
 const PortApi *DisplayPortAccess(void)
 {
+    if (givenPort)
+        return givenPort;
     switch (DisplayPortAccessKind()) {
     case PORT_ACCESS_LIBRARY:
         return &libraryPort;

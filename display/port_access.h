@@ -22,5 +22,8 @@ enum PortAccessKind {
  * else none (null). A port instruction is never executed on the NT family. */
 const PortApi *DisplayPortAccess(void);
 PortAccessKind DisplayPortAccessKind(void);
+/* From now on the port operations are port (a port of the caller's own,
+ * counted as a library), or the system's choice again for null. */
+void DisplayUsePortAccess(const PortApi *port);
 
 #endif

@@ -122,16 +122,21 @@ static bool WinAmpQuiet(void)
 
 /* The track's name from WinAmp's caption. GetWindowText reads another
  * program's caption without asking the program, so a hung WinAmp costs
- * nothing here. */
+ * nothing here. A caption that scrolls in the taskbar is read as the
+ * caption it rotates; one rotated so that it cannot be read keeps the
+ * name shown. */
 static void ShowWinAmpName(HWND winamp)
 {
     char caption[1024];
+    char whole[sizeof caption];
     char name[DISPLAY_NAME_MAX + 1];
     int got = winamp ? GetWindowTextA(winamp, caption, (int)sizeof caption) : 0;
     if (got < 0 || got >= (int)sizeof caption)
         got = 0;
     caption[got] = 0;
-    WinAmpCaptionName(caption, name, (int)sizeof name);
+    const char *text = WinAmpUnscrollCaption(caption, whole, (int)sizeof whole) ? whole : caption;
+    if (!WinAmpCaptionName(text, name, (int)sizeof name) && WinAmpCaptionRotated(text))
+        return;
     ShowStatusName(name);
 }
 

@@ -52,49 +52,89 @@ static int NameOfCaption(const char *caption, int end, char *name, int name_size
     return length;
 }
 
-/* What WinAmp puts between the end of a scrolled caption and its start. */
-static int IsScrollGap(char c)
-{
-    return c == ' ' || c == '*';
-}
-
 int WinAmpCaptionName(const char *caption, char *name, int name_size)
 {
     if (name_size > 0)
         name[0] = 0;
     if (!caption || name_size <= 0)
         return 0;
-    int length = (int)strlen(caption);
-    if (length > WINAMP_CAPTION_MAX)
-        return NameOfCaption(caption, length, name, name_size);
-    int got = 0;
-    /* "Scroll title in the taskbar" turns the caption round behind a gap of
-     * spaces and "*": read it from the start of a word after a gap (of two
-     * characters at least, or holding a "*"), up to that gap; of the
-     * readings that give a name, the one after the longest gap. A caption
-     * that was not turned has no such reading and is read as it is. */
-    char turned[WINAMP_CAPTION_MAX + 1];
-    int best_gap = 0;
-    for (int start = 0; start < length; ++start) {
-        if (IsScrollGap(caption[start]))
+    return NameOfCaption(caption, (int)strlen(caption), name, name_size);
+}
+
+/* The character at position i of text (length n) read round from its end to
+ * its start. */
+static char Round(const char *text, int n, int i)
+{
+    return text[i % n];
+}
+
+/* Whether word (ASCII case ignored) starts at position p of text read round. */
+static int RoundMatch(const char *text, int n, int p, const char *word)
+{
+    for (int i = 0; word[i]; ++i)
+        if (LowerAscii((unsigned char)Round(text, n, p + i)) != LowerAscii((unsigned char)word[i]))
+            return 0;
+    return 1;
+}
+
+int WinAmpUnscrollCaption(const char *caption, char *whole, int whole_size)
+{
+    if (whole_size > 0)
+        whole[0] = 0;
+    if (!caption || whole_size <= 0)
+        return 0;
+    const int n = (int)strlen(caption);
+    enum { SEPARATOR_STARS = 3 };
+    for (int start = 0; start < n; ++start) {
+        /* A run of stars read round, from its first star. */
+        if (caption[start] != '*' || Round(caption, n, start + n - 1) == '*')
             continue;
-        int gap = 0, star = 0;
-        while (gap < length && IsScrollGap(caption[(start + length - 1 - gap) % length])) {
-            star |= caption[(start + length - 1 - gap) % length] == '*';
-            ++gap;
-        }
-        if (gap <= best_gap || (gap < 2 && !star))
+        int stars = 0;
+        while (stars < n && Round(caption, n, start + stars) == '*')
+            ++stars;
+        if (stars < SEPARATOR_STARS)
             continue;
-        memcpy(turned, caption + start, (size_t)(length - start));
-        memcpy(turned + (length - start), caption, (size_t)start);
-        char reading[WINAMP_CAPTION_MAX + 1];
-        int size = name_size < (int)sizeof reading ? name_size : (int)sizeof reading;
-        int length_read = NameOfCaption(turned, length - gap, reading, size);
-        if (length_read) {
-            memcpy(name, reading, (size_t)length_read + 1);
-            got = length_read;
-            best_gap = gap;
+        /* The rest, read round from just after the run, without the
+         * spaces at its ends. */
+        int from = start + stars, count = n - stars;
+        while (count > 0 && Round(caption, n, from) == ' ') {
+            ++from;
+            --count;
         }
+        while (count > 0 && Round(caption, n, from + count - 1) == ' ')
+            --count;
+        if (count > whole_size - 1)
+            continue;  /* a caption that does not fit is not read */
+        for (int i = 0; i < count; ++i)
+            whole[i] = Round(caption, n, from + i);
+        whole[count] = 0;
+        char name[2];
+        if (WinAmpCaptionName(whole, name, (int)sizeof name) > 0)
+            return 1;
+        whole[0] = 0;
     }
-    return got ? got : NameOfCaption(caption, length, name, name_size);
+    return 0;
+}
+
+int WinAmpCaptionRotated(const char *caption)
+{
+    if (!caption)
+        return 0;
+    const int n = (int)strlen(caption);
+    int end = n;
+    while (end > 0 && caption[end - 1] == ' ')
+        --end;
+    static const char *const states[] = {" [Stopped]", " [Paused]"};
+    int stripped = end;
+    for (const char *state : states)
+        if (EndsWith(caption, stripped, state)) {
+            stripped -= (int)strlen(state);
+            break;
+        }
+    if (EndsWith(caption, stripped, " - Winamp"))
+        return 0;
+    for (int p = 0; p < n; ++p)
+        if (RoundMatch(caption, n, p, " - Winamp"))
+            return 1;
+    return 0;
 }

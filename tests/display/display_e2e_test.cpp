@@ -218,6 +218,23 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     EXPECT_EQ(1, SendToProgram(GetDlgItem(page, LINES_COMBO), CB_GETCURSEL, 0, 0));
     Hd44780 lpt2 = lcd.display(2);
     EXPECT_EQ(0u, lpt2.counters.port_writes) << "opening the page restarts nothing";
+    /* Each box has its label on its left, just before it in the order of
+     * the page's windows. */
+    const struct {
+        const char *text;
+        int id;
+    } labels[] = {{"Port:", PORT_COMBO}, {"Width:", WIDTH_COMBO}, {"Lines:", LINES_COMBO}};
+    for (const auto &l : labels) {
+        HWND label = FindWindowExA(page, 0, "Static", l.text);
+        ASSERT_TRUE(label) << l.text;
+        HWND box = GetDlgItem(page, l.id);
+        RECT t, b;
+        GetWindowRect(label, &t);
+        GetWindowRect(box, &b);
+        EXPECT_LE(t.right, b.left) << l.text;
+        EXPECT_TRUE(t.top < b.bottom && t.bottom > b.top) << l.text << " beside its box";
+        EXPECT_EQ(label, GetWindow(box, GW_HWNDPREV)) << l.text;
+    }
 
     /* LPT1 -> LPT2: the old display is switched off, the new one started. */
     Choose(page, PORT_COMBO, 2);
@@ -319,12 +336,19 @@ TEST(DisplayWithoutPortLibrary, ChoosingAPortTellsOfTheMissingLibraryOnNtOnly)
         PostMessageA(page, WM_COMMAND, MAKEWPARAM(PORT_COMBO, CBN_SELCHANGE), (LPARAM)combo);
         std::string text = ExpectMessageBox(program.pid(), IDOK, 10000);
         EXPECT_NE(std::string::npos, text.find("inpout32.dll")) << text;
+        /* The display is off: the port goes back to Disabled. */
+        EXPECT_TRUE(WaitFor([&] { return SendToProgram(combo, CB_GETCURSEL, 0, 0) == 0; }))
+            << "the port still shows row " << SendToProgram(combo, CB_GETCURSEL, 0, 0);
     }
     /* Choosing a size shows no box: only choosing a port does. */
     Choose(page, WIDTH_COMBO, 1);
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 300));
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(program.process(), 0));
     EXPECT_EQ(0, program.exitNormally());
+    char value[16];
+    GetPrivateProfileStringA("Preferences", "DisplayPort", "", value, sizeof value,
+                             program.iniPath().c_str());
+    EXPECT_STREQ(windows9x ? "2" : "0", value);
 }
 
 }  // namespace

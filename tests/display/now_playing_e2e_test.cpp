@@ -116,6 +116,9 @@ struct WinAmp {
         PostMessageA(window, STANDIN_SET_WINAMP_TIME, (WPARAM)ms, 0);
     }
     void caption(const std::string &text) { SetWindowTextA(window, text.c_str()); }
+    /* "Scroll title in the taskbar": the caption turns a character every ms
+     * (0: off, the caption whole again). */
+    void scroll(int ms) { SendMessageA(window, STANDIN_SET_WINAMP_SCROLL, (WPARAM)ms, 0); }
     ~WinAmp()
     {
         if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
@@ -142,6 +145,9 @@ TEST(NowPlayingSerial, LongNameScrollsOnTheBottomLineAtItsPaceForOneLineOfBytesP
     ASSERT_TRUE(winamp.start(program));
     winamp.set(1, 4, 3723000);
     winamp.caption(LONG_CAPTION);
+    /* The caption scrolls in the taskbar all along: the name and its
+     * marquee go on as if it stood. */
+    winamp.scroll(60);
     ASSERT_TRUE(program.start());
     const std::string values = "      05" + Sign(0) + "01:02:03   ";
     ASSERT_TRUE(end.shows({BLANK20, LABELS20, values, Frame(LONG_SHOWN, 20, 0)}));
@@ -243,6 +249,10 @@ TEST(NowPlayingSerial, StoppedShortNameAtOnceAndStillThenNoNameThenAHostileCapti
     printf("whole program, serial: a new name shown %.0f ms after the caption changed\n", took);
     EXPECT_LT(took, 1000.0);
     EXPECT_EQ(0u, end.quiet(2000)) << "a name that fits stands: nothing is sent";
+    winamp.scroll(60);
+    EXPECT_EQ(0u, end.quiet(2000)) << "a caption that scrolls in the taskbar changes nothing";
+    EXPECT_TRUE(end.same({BLANK20, LABELS20, stopped, "ABBA - SOS          "}));
+    winamp.scroll(0);
 
     /* A caption without a name clears the line; paused shows the name. */
     winamp.caption("Winamp 2.91");
@@ -375,8 +385,37 @@ TEST(NowPlayingSerial, TwoLinesShowTheNameInPlaceOfTheLabelsAndOffIsTodaysLayout
     ASSERT_TRUE(end.shows({BLANK20, LABELS20, values, BLANK20}));
     EXPECT_EQ(0u, end.quiet(2500)) << "nothing scrolls";
     EXPECT_TRUE(end.same({BLANK20, LABELS20, values, BLANK20}));
-    /* What the program wrote: the start, then exactly one run per field. */
+    /* What the program wrote: the start, then each field's characters once
+     * (fields next to one another may go in one run), and nothing else. */
     EXPECT_EQ(0u, end.module.faults().size()) << end.module.dump();
+    const std::vector<std::string> &log = end.module.log();
+    size_t from = log.size();
+    while (from > 0 && log[from - 1] != "FE 58")
+        --from;
+    ASSERT_GT(from, 0u) << "no start\n" << end.module.dump();
+    int writes[MatrixModule::ROWS][MatrixModule::COLUMNS] = {};
+    int row = 0, column = 0, runs = 0;
+    for (size_t i = from; i < log.size(); ++i) {
+        unsigned c, r;
+        if (sscanf(log[i].c_str(), "FE 47 %x %x", &c, &r) == 2) {
+            column = (int)c - 1;
+            row = (int)r - 1;
+            ++runs;
+        } else if (log[i].rfind("text '", 0) == 0) {
+            for (size_t k = 6; k + 1 < log[i].size(); ++k)
+                if (row >= 0 && row < MatrixModule::ROWS && column >= 0 && column < MatrixModule::COLUMNS)
+                    ++writes[row][column++];
+        } else {
+            ADD_FAILURE() << "after the start: " << log[i];
+        }
+    }
+    const std::string fields[] = {BLANK20, "      CH   TIME     ", "      ccsTTTTTTTT   ", BLANK20};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 20; ++c)
+            EXPECT_EQ(fields[r][(size_t)c] == ' ' ? 0 : 1, writes[r][c])
+                << "line " << r << " column " << c << "\n" << end.module.dump();
+    EXPECT_GE(runs, 2);
+    EXPECT_LE(runs, 5) << "one run per field: CH, TIME, chapter, sign, time";
     EXPECT_EQ(0, program.exitNormally());
     char value[8];
     GetPrivateProfileStringA("Preferences", "DisplayName", "", value, sizeof value,
@@ -406,16 +445,38 @@ TEST(NowPlayingParallel, Windows98LongNameOnTheBottomLineOneAddressCommandPerSte
     ASSERT_TRUE(shows(0, 10000)) << "[" << lcd.line(1, 3) << "]";
     const std::string values = "      05" + Sign(0) + "01:02:03   ";
     ASSERT_TRUE(WaitFor([&] { return lcd.line(1, 2) == values; })) << "[" << lcd.line(1, 2) << "]";
-    /* While it stands, nothing at all goes to the port. */
-    unsigned writes = lcd.display(1).counters.port_writes;
-    Sleep(500);
-    if (lcd.line(1, 3) == Frame(LONG_SHOWN, 20, 0))
-        EXPECT_EQ(writes, lcd.display(1).counters.port_writes) << "sent while standing";
+    /* While the first frame stands, nothing goes to the port: sampled
+     * until the frame moves, the last sample that still shows it has no
+     * character more than the first, and at most the next step's address
+     * command. The frame stood about 1.5 s (it was seen up to a sample
+     * after it came). */
+    const double seen = NowMs();
+    const Hd44780Counters first_seen = lcd.display(1).counters;
+    Hd44780Counters standing = first_seen;
+    int moved = -1;
+    WaitFor([&] {
+        Hd44780 d = lcd.display(1);
+        char text[32];
+        std::string now(text, (size_t)Hd44780LineText(&d, 3, text, sizeof text));
+        if (now == Frame(LONG_SHOWN, 20, 0))
+            standing = d.counters;
+        for (int j = 1; j <= 4 && moved < 0; ++j)
+            if (now == Frame(LONG_SHOWN, 20, j))
+                moved = j;
+        return moved >= 0;
+    }, 5000);
+    ASSERT_GE(moved, 1) << "[" << lcd.line(1, 3) << "]";
+    double stood = NowMs() - seen - (moved - 1) * 250.0;
+    printf("whole program, HD44780 20x4 in Windows 98 mode: first frame stood at least %.0f ms, "
+           "%u port writes meanwhile\n", stood, standing.port_writes - first_seen.port_writes);
+    EXPECT_GT(stood, 1000.0);
+    EXPECT_LT(stood, 2000.0);
+    EXPECT_EQ(first_seen.characters, standing.characters) << "sent while standing";
+    EXPECT_LE(standing.instructions, first_seen.instructions + 1) << "sent while standing";
     /* The steps as the test sees them; a frame it missed counts as a step
      * of the next span. */
     auto bottom = [&] { return lcd.line(1, 3); };
-    std::vector<int> frame{NextFrame(bottom, 0)};
-    ASSERT_GE(frame[0], 1) << "[" << bottom() << "]";
+    std::vector<int> frame{moved};
     const int STEPS = 8;
     std::vector<Hd44780Counters> c{lcd.display(1).counters};
     double first = NowMs();

@@ -49,35 +49,6 @@ TEST(WinAmpCaption, NameWithoutNumberProgramAndState)
     }
 }
 
-/* "Scroll title in the taskbar": the caption turns one character a step
- * behind a gap; every step gives the whole name, so that it neither flickers
- * nor starts its marquee again. */
-TEST(WinAmpCaption, AScrolledCaptionGivesTheWholeNameAtEveryStep)
-{
-    const struct {
-        const char *caption, *name;
-    } cases[] = {
-        {"12. ABBA - SOS - Winamp *** ", "ABBA - SOS"},
-        {"3. Kraftwerk - Autobahn - Winamp [Paused] *** ", "Kraftwerk - Autobahn"},
-        {"7. A - B - Winamp   ", "A - B"},
-        {"1. Winamp - Winamp *** ", "Winamp"},
-    };
-    for (const auto &c : cases) {
-        std::string caption = c.caption;
-        for (size_t step = 0; step < caption.size(); ++step) {
-            std::string turned = caption.substr(step) + caption.substr(0, step);
-            char name[64];
-            WinAmpCaptionName(turned.c_str(), name, sizeof name);
-            EXPECT_EQ(std::string(c.name), std::string(name)) << "[" << turned << "]";
-        }
-    }
-    /* Not a turned caption of WinAmp's: no name. */
-    for (const char *caption : {"Winamp 2.91 *** ", "*** Winamp", "SOS *** ABBA"}) {
-        char name[64];
-        EXPECT_EQ(0, WinAmpCaptionName(caption, name, sizeof name)) << caption;
-    }
-}
-
 TEST(WinAmpCaption, LongOrBinaryCaptionStaysInItsBuffer)
 {
     std::string caption = "1. ";
@@ -94,6 +65,91 @@ TEST(WinAmpCaption, LongOrBinaryCaptionStaysInItsBuffer)
     char one[1];
     EXPECT_EQ(0, WinAmpCaptionName("1. a - Winamp", one, 1));
     EXPECT_EQ(0, one[0]);
+}
+
+/* The name as ShowWinAmpName reads it: a scrolled caption un-rotated, a
+ * rotated one that cannot be read keeps the name (null here). */
+const char *ReadName(const std::string &caption, char (&name)[64])
+{
+    char whole[1024];
+    const char *text = WinAmpUnscrollCaption(caption.c_str(), whole, sizeof whole) ? whole
+                                                                                    : caption.c_str();
+    if (!WinAmpCaptionName(text, name, sizeof name) && WinAmpCaptionRotated(text))
+        return 0;
+    return name;
+}
+
+TEST(WinAmpCaption, EveryRotationOfAScrolledCaptionGivesItsName)
+{
+    const struct {
+        const char *caption;
+        const char *name;
+    } cases[] = {
+        {"1. ABBA - Dancing Queen - Winamp", "ABBA - Dancing Queen"},
+        {"12. Kraftwerk - Autobahn - Winamp [Paused]", "Kraftwerk - Autobahn"},
+        {"Song.mp3 - Winamp [Stopped]", "Song.mp3"},
+        {"3. A *** B - Winamp", "A *** B"},  /* stars in the name */
+        {"4. x - Winamp", "x"},
+        {"Winamp 2.91", ""},                 /* nothing loaded: no name */
+        {"1. Winamp - Winamp", "Winamp"},    /* a name that is the program's */
+    };
+    for (const auto &c : cases) {
+        const std::string cycle = std::string(c.caption) + " *** ";
+        for (size_t k = 0; k < cycle.size(); ++k) {
+            std::string rotated = cycle.substr(k) + cycle.substr(0, k);
+            char name[64];
+            const char *read = ReadName(rotated, name);
+            ASSERT_NE(nullptr, read) << "[" << rotated << "]";
+            EXPECT_EQ(std::string(c.name), read) << "[" << rotated << "]";
+        }
+        /* Not scrolled: as it is. */
+        char name[64];
+        const char *read = ReadName(c.caption, name);
+        ASSERT_NE(nullptr, read);
+        EXPECT_EQ(std::string(c.name), read) << c.caption;
+    }
+    /* Stars that are no scroll of WinAmp's: no name. */
+    for (const char *caption : {"Winamp 2.91 *** ", "*** Winamp", "SOS *** ABBA"}) {
+        char name[64];
+        const char *read = ReadName(caption, name);
+        EXPECT_TRUE(read && !*read) << caption;
+    }
+}
+
+TEST(WinAmpCaption, RotatedWithoutTheSeparatorKeepsTheNameAndBuffersHold)
+{
+    const struct {
+        const char *caption;
+        int rotated;
+    } cases[] = {
+        {"itle - Winamp -- 1. Artist - T", 1},
+        {"amp 1. A - T - Win", 1},           /* " - Winamp" read round */
+        {"1. A - T - Winamp", 0},
+        {"1. A - T - Winamp [Stopped]  ", 0},
+        {"Winamp 2.91", 0},
+        {"", 0},
+        {"***", 0},
+        {"1. A - Winamp B", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.rotated, WinAmpCaptionRotated(c.caption)) << "[" << c.caption << "]";
+    EXPECT_EQ(0, WinAmpCaptionRotated(0));
+
+    const char scrolled[] = "Queen - Winamp *** 1. ABBA - Dancing ";
+    char fits[64];
+    EXPECT_EQ(1, WinAmpUnscrollCaption(scrolled, fits, sizeof fits));
+    EXPECT_STREQ("1. ABBA - Dancing Queen - Winamp", fits);
+    char whole[12];
+    memset(whole, 'Z', sizeof whole);
+    EXPECT_EQ(0, WinAmpUnscrollCaption(scrolled, whole + 1, 10)) << "does not fit";
+    EXPECT_EQ(0, whole[1]);
+    EXPECT_EQ('Z', whole[0]);
+    EXPECT_EQ('Z', whole[11]);
+    EXPECT_EQ(0, WinAmpUnscrollCaption("1. ABBA - Winamp", whole, sizeof whole));
+    EXPECT_STREQ("", whole);
+    EXPECT_EQ(0, WinAmpUnscrollCaption("*** ** ****", whole, sizeof whole));
+    EXPECT_EQ(0, WinAmpUnscrollCaption(0, whole, sizeof whole));
+    EXPECT_EQ(0, WinAmpUnscrollCaption("x - Winamp ***", whole, 0));
 }
 
 TEST(RomCharacters, Windows1252ToTheA00Rom)

@@ -23,7 +23,10 @@
 
 namespace {
 
-enum { TABSHEET = 10, TAB_DISPLAY = 2, PORT_COMBO = 401, BAUD_COMBO = 404 };
+enum { TABSHEET = 10, TAB_DISPLAY = 2, PORT_COMBO = 401, WIDTH_COMBO = 402, LINES_COMBO = 403,
+       BAUD_COMBO = 404 };
+/* Module commands (the byte after 0xFE): backlight on (the start), off (the stop). */
+enum { MODULE_BACKLIGHT_ON = 0x42, MODULE_BACKLIGHT_OFF = 0x46 };
 enum { REMOTE_KEY = 1213, PLAYER_STATUS = 1214, GET_SELECTION = 1028 };
 /* lParam of REMOTE_KEY for a key-less packet: the key before it is let go. */
 enum { REMOTE_KEY_LET_GO = 0x100 };
@@ -173,7 +176,12 @@ size_t PrivateBytes(HANDLE process)
     PROCESS_MEMORY_COUNTERS counters;
     memset(&counters, 0, sizeof counters);
     counters.cb = sizeof counters;
-    return GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.PagefileUsage : 0;
+    /* A read that fails would make every size 0 and every bound hold. */
+    if (!GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        ADD_FAILURE() << "the program's memory cannot be read: error " << GetLastError();
+        return 0;
+    }
+    return counters.PagefileUsage;
 }
 
 TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
@@ -321,6 +329,30 @@ TEST(SerialDisplay, TheRemotesPortIsRefusedAndDisabledSwitchesTheModuleOff)
     EXPECT_TRUE(WaitFor([&] { return SendToProgram(GetDlgItem(page, PORT_COMBO), CB_GETCURSEL, 0, 0) == 6; }));
     winamp.set(1, 0, 62000);
     EXPECT_TRUE(end.shows({LABELS16, "    01" + Sign(0) + "00:01:02 "})) << "still on COM3";
+
+    /* Lists that open and close, boxes that take and lose the focus, with
+     * no setting changed: the module receives nothing. */
+    end.pump(100);
+    const size_t quiet_from = end.module.bytes();
+    HWND width = GetDlgItem(page, WIDTH_COMBO);
+    SendToProgram(width, CB_SHOWDROPDOWN, TRUE, 0);
+    SendToProgram(width, CB_SHOWDROPDOWN, FALSE, 0);
+    for (int id : {PORT_COMBO, WIDTH_COMBO, LINES_COMBO, BAUD_COMBO})
+        for (int code : {CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELENDCANCEL,
+                         CBN_CLOSEUP, CBN_KILLFOCUS})
+            SendToProgram(page, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)GetDlgItem(page, id));
+    end.pump(1000);
+    EXPECT_EQ(quiet_from, end.module.bytes()) << "restarted for nothing\n" << end.module.dump();
+    /* A choice, told as a list tells it: one restart, on 20 columns. */
+    const int stops = end.module.count(MODULE_BACKLIGHT_OFF);
+    const int starts = end.module.count(MODULE_BACKLIGHT_ON);
+    SendToProgram(width, CB_SETCURSEL, 1, 0);
+    for (int code : {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP, CBN_KILLFOCUS})
+        SendToProgram(page, WM_COMMAND, MAKEWPARAM(WIDTH_COMBO, code), (LPARAM)width);
+    EXPECT_TRUE(end.shows({"      CH   TIME     ", "      01" + Sign(0) + "00:01:02   "}));
+    end.pump(1000);
+    EXPECT_EQ(stops + 1, end.module.count(MODULE_BACKLIGHT_OFF)) << end.module.dump();
+    EXPECT_EQ(starts + 1, end.module.count(MODULE_BACKLIGHT_ON)) << end.module.dump();
 
     /* Disabled: cleared, backlight off, nothing more. */
     Choose(page, PORT_COMBO, 0);

@@ -249,7 +249,7 @@ TEST_F(WinAmpPollTest, TimePerPollWithTheNameOn)
     SetWindowTextA(window_, cases[0].caption);
     PollWinAmp();
     EXPECT_TRUE(WaitFor([&] { return portWrites > before; }, 3000));
-    EXPECT_TRUE(LcdWriterStop());
+    EXPECT_TRUE(LcdWriterStop(LCD_WRITER_STOP_LIMIT_MS));
     Lcd.hand_over = 0;
     Lcd.port = 0;
 }

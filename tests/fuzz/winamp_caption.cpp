@@ -1,6 +1,6 @@
 /* WinAmp's caption, as any other program may set it: the name taken from
  * any bytes stays inside its buffer (any size), is terminated, is a part of
- * the caption read round without spaces at its ends; mapped to the display's
+ * the caption without spaces at its ends; mapped to the display's
  * characters it holds no control code, custom character code or command
  * byte; and the marquee of it fills exactly the line at any time, only with
  * the name's characters and spaces. */
@@ -28,14 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(length >= 0 && length < (name_size > 0 ? name_size : 1));
     if (name_size > 0) {
         FUZZ_CHECK(name[length] == 0 && (int)strlen(name) == length);
-        /* A part of the caption read round (a scrolled caption's name may
-         * run on from its end to its start). */
-        size_t text = strlen(caption);
-        char *round = new char[2 * text + 1];
-        memcpy(round, caption, text);
-        memcpy(round + text, caption, text + 1);
-        FUZZ_CHECK(length == 0 || (name[0] != ' ' && strstr(round, name) != 0));
-        delete[] round;
+        FUZZ_CHECK(length == 0 || (name[0] != ' ' && strstr(caption, name) != 0));
     }
 
     char *rom = new char[(size_t)(length > 0 ? length : 1)];

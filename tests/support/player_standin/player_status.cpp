@@ -1,5 +1,6 @@
 #include "support/player_standin/player_status.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -56,6 +57,42 @@ void HangIfAsked(LPARAM query)
     }
 }
 
+/* The caption while it scrolls: the whole caption and the separator, and
+ * how far it has turned. */
+char scrollCycle[1100];
+int scrollLength, scrollStep;
+char scrollCaption[1024];
+enum { SCROLL_TIMER = 77 };
+
+void CALLBACK ScrollStep(HWND window, UINT, UINT_PTR, DWORD)
+{
+    if (scrollLength <= 0)
+        return;
+    scrollStep = (scrollStep + 1) % scrollLength;
+    char rotated[sizeof scrollCycle];
+    for (int i = 0; i < scrollLength; ++i)
+        rotated[i] = scrollCycle[(scrollStep + i) % scrollLength];
+    rotated[scrollLength] = 0;
+    SetWindowTextA(window, rotated);
+}
+
+void SetScroll(HWND window, WPARAM ms)
+{
+    if (scrollLength) {
+        KillTimer(window, SCROLL_TIMER);
+        scrollLength = 0;
+        SetWindowTextA(window, scrollCaption);
+    }
+    if (!ms)
+        return;
+    GetWindowTextA(window, scrollCaption, sizeof scrollCaption);
+    snprintf(scrollCycle, sizeof scrollCycle, "%s *** ", scrollCaption);
+    scrollLength = (int)strlen(scrollCycle);
+    scrollStep = 0;
+    SetWindowTextA(window, scrollCycle);
+    SetTimer(window, SCROLL_TIMER, (UINT)ms, ScrollStep);
+}
+
 StationPanel panel = {1, 0, 0, 0, 0, 0, 0};
 HWND digits;
 
@@ -101,11 +138,15 @@ void SetPanelField(WPARAM field, LPARAM value)
 
 }  // namespace
 
-bool PlayerStatusMessage(const char *file_name, HWND, UINT message, WPARAM w, LPARAM l,
+bool PlayerStatusMessage(const char *file_name, HWND window, UINT message, WPARAM w, LPARAM l,
                          LRESULT *result)
 {
     *result = 0;
     if (strcmp(file_name, "WINAMP.EXE") == 0) {
+        if (message == STANDIN_SET_WINAMP_SCROLL) {
+            SetScroll(window, w);
+            return true;
+        }
         if (message == STANDIN_SET_WINAMP_STATE) {
             winampState = (LRESULT)w;
             winampPosition = l;

@@ -19,7 +19,11 @@
 enum {
     STANDIN_SET_WINAMP_STATE = WM_APP + 1,  /* wParam state (1 playing, 3 paused), lParam position */
     STANDIN_SET_WINAMP_TIME = WM_APP + 2,   /* wParam playing time in ms */
-    STANDIN_SET_PANEL = WM_APP + 3          /* wParam field (below), lParam value */
+    STANDIN_SET_PANEL = WM_APP + 3,         /* wParam field (below), lParam value */
+    /* wParam ms per step, 0 = off: WinAmp's "scroll title in the taskbar",
+     * the caption as it is then, followed by " *** ", rotated one
+     * character to the left each step; off puts that caption back. */
+    STANDIN_SET_WINAMP_SCROLL = WM_APP + 4
 };
 
 enum StationPanelField {
