@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decoders/dxr2_microcode_steps.h"
+#include "support/failure_injector.h"
 
 namespace {
 
@@ -66,11 +67,7 @@ const char *const kFileNames[] = {"DVD1.UX", "FIRMWARE.OLD", "MIRABEAM.UX"};
 struct Model {
     Bytes file[DXR2_FILE_COUNT];
     int variant;
-    /* Failure injection: the operation numbered fail_at (from 1) fails;
-     * with end set, it and every later one does nothing, as after the
-     * program ended there. */
-    int step, fail_at;
-    bool end, ended;
+    FailureInjector inject;
     bool had_board, board_lost;
     std::vector<std::string> log;
 } model;
@@ -83,13 +80,7 @@ bool BoardThere()
 /* Counts an operation; false when it is to fail. */
 bool Go()
 {
-    ++model.step;
-    if (model.ended)
-        return false;
-    if (model.step != model.fail_at)
-        return true;
-    model.ended = model.end;
-    return false;
+    return model.inject.go();
 }
 
 void Check()
@@ -113,7 +104,7 @@ int WriteImage(int file)
     model.log.push_back(std::string("write ") + kFileNames[file]);
     bool ok = Go();
     /* A write that fails, or is ended, leaves a piece of the image. */
-    if (!model.ended || model.step == model.fail_at)
+    if (!model.inject.ended || model.inject.failing())
         model.file[file] = ok ? IMAGE : PART;
     Check();
     return ok;
@@ -178,8 +169,7 @@ void Prepare(const Start &s, int fail_at, bool end)
     model.file[DXR2_FILE_SAVED] = s.old;
     model.file[DXR2_FILE_NEW_IMAGE] = s.fresh;
     model.variant = s.variant;
-    model.fail_at = fail_at;
-    model.end = end;
+    model.inject.arm(fail_at, end);
     model.had_board = BoardThere();
 }
 
@@ -208,7 +198,7 @@ void ExpectDone(int option, const std::string &what)
 {
     EXPECT_EQ(option, model.variant) << what;
     /* Nothing left behind, unless removing it was what failed. */
-    if (model.fail_at == 0 || model.fail_at > model.step)
+    if (!model.inject.struck)
         EXPECT_EQ(NONE, model.file[DXR2_FILE_NEW_IMAGE]) << what;
     if (option > 0) {
         EXPECT_EQ(IMAGE, model.file[DXR2_FILE_MICROCODE]) << what;
@@ -261,12 +251,11 @@ int Operations(const Start &s, int option)
 {
     Prepare(s, 0, false);
     Dxr2ChangeFiles(&kModelFiles, s.variant, option);
-    return model.step + 6;
+    return model.inject.step + 6;
 }
 
 TEST(Dxr2MicrocodeSteps, AFailureAtAnyStepPutsBackWhatTheChangeDid)
 {
-    int runs = 0;
     for (const Start &s : kStarts)
         for (int option = 0; option < 3; ++option)
             for (int n = 1, last = Operations(s, option); n <= last; ++n) {
@@ -274,14 +263,14 @@ TEST(Dxr2MicrocodeSteps, AFailureAtAnyStepPutsBackWhatTheChangeDid)
                 std::string what = std::string(s.what) + " to " + std::to_string(option) +
                                    ", operation " + std::to_string(n) + " fails: ";
                 int ok = Dxr2ChangeFiles(&kModelFiles, s.variant, option);
-                ++runs;
+                /* The sweep goes past the last operation a failure adds. */
+                EXPECT_FALSE(n == last && model.inject.struck) << what << "the sweep ends too soon";
                 EXPECT_FALSE(model.board_lost) << what << Files();
                 if (ok)
                     ExpectDone(option, what + Files());
                 else if (s.agrees)
                     EXPECT_TRUE(Agree(s.variant)) << what << Files();
             }
-    EXPECT_GT(runs, 100);
 }
 
 TEST(Dxr2MicrocodeSteps, AnEndAtAnyStepIsPutRightAtTheNextStart)
@@ -298,8 +287,7 @@ TEST(Dxr2MicrocodeSteps, AnEndAtAnyStepIsPutRightAtTheNextStart)
                 /* The next start: the player's selection reads the variant
                  * and repairs; then the user goes back to the disc, forces
                  * 50 Hz and goes back again. */
-                model.fail_at = 0;
-                model.ended = false;
+                model.inject.disarm();
                 int mode = model.variant;
                 Dxr2RepairFiles(&kModelFiles, mode);
                 EXPECT_FALSE(model.board_lost) << what << Files();

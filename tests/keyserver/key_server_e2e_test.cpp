@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
-#include <psapi.h>
 #include <stdio.h>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "lirc/lircd_server.h"
 #include "support/harness.h"
 #include "support/null_modem.h"
+#include "support/program_memory.h"
 
 namespace {
 
@@ -213,14 +213,6 @@ TEST_F(KeyServing, SixteenClientsAreServedTheSeventeenthIsTurnedAwayAndOneThatGo
     ASSERT_TRUE(Press(0x06));
     EXPECT_EQ(KeyLine(6, 0, "6") + "\n", late.readLines(1));
     EXPECT_EQ(0, program.exitNormally());
-}
-
-size_t ProgramMemory(HANDLE process)
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(process, &counters, sizeof counters);
-    return counters.PagefileUsage;
 }
 
 TEST_F(KeyServing, AClientThatNeverReadsIsDroppedWithoutHoldingUpTheOthersOrTheWindow)

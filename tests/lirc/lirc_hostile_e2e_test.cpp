@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
-#include <psapi.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/msglog.h"
+#include "support/program_memory.h"
 
 namespace {
 
@@ -61,14 +61,6 @@ private:
     DWORD pid_ = 0;
     HWND window_ = 0;
 };
-
-size_t ProgramMemory(HANDLE process)
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(process, &counters, sizeof counters);
-    return counters.PagefileUsage;
-}
 
 TEST(HostileServer, KeysWorkAfterEveryBadStreamMemoryStaysFlatAndRetriesSlowDown)
 {
