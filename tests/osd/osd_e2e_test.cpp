@@ -16,6 +16,7 @@
 #include "support/installers.h"
 #include "support/msglog.h"
 #include "support/null_modem.h"
+#include "support/running_player.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -94,53 +95,6 @@ HWND FocusOf(HWND window)
     return GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &info) ? info.hwndFocus : 0;
 }
 
-/* The WinAmp stand-in, installed, running and in the foreground. */
-struct WinAmpStandIn {
-    TestInstall install;
-    HANDLE process = 0;
-    HWND window = 0;
-    std::string log;
-
-    bool Start(const Mirabeam &program)
-    {
-        std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
-        RegisterAppPath(install, "WINAMP.EXE", exe);
-        log = program.dir().file("winamp.log");
-        process = StartProcess(exe, "\"" + log + "\"");
-        return process && WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; },
-                                  30000);
-    }
-    /* Shows it and brings it to the front, as a user's click would. */
-    bool Front()
-    {
-        ShowWindow(window, SW_SHOWNORMAL);
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            SetForegroundWindow(window);
-            /* In front, and its activation handled: the focus is where the
-             * stand-in puts it. */
-            if (WaitFor([&] { return GetForegroundWindow() == window && FocusOf(window) != 0; }, 2000))
-                return true;
-        }
-        return false;
-    }
-    int Count(unsigned long command)
-    {
-        int n = 0;
-        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log), {WM_COMMAND}))
-            n += m.wparam == command;
-        return n;
-    }
-    ~WinAmpStandIn()
-    {
-        if (!process)
-            return;
-        if (window)
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        if (WaitExit(process) < 0)
-            TerminateProcess(process, 1);
-        CloseHandle(process);
-    }
-};
 
 /* Types keys as a user does: xdotool on the virtual display, into the X
  * window behind window. The caller waits for what it typed. */
@@ -169,11 +123,11 @@ protected:
     void Start(const std::string &more_settings)
     {
         program_.reset(new Mirabeam(WinAmpIni(more_settings)));
-        player_.reset(new WinAmpStandIn);
-        ASSERT_TRUE(player_->Start(*program_));
+        player_.reset(new WinAmpPlaying);
+        ASSERT_TRUE(player_->start(*program_));
         ASSERT_TRUE(program_->start());
-        ASSERT_TRUE(player_->Front());
-        focus_ = FocusOf(player_->window);
+        ASSERT_TRUE(player_->player.front());
+        focus_ = FocusOf(player_->window());
     }
     void TearDown() override
     {
@@ -200,8 +154,8 @@ protected:
     /* The player kept the foreground and its focus. */
     void ExpectPlayerKeptTheFocus()
     {
-        EXPECT_EQ(player_->window, GetForegroundWindow());
-        EXPECT_EQ(focus_, FocusOf(player_->window));
+        EXPECT_EQ(player_->window(), GetForegroundWindow());
+        EXPECT_EQ(focus_, FocusOf(player_->window()));
     }
     /* ms from now until the display is hidden, -1 when not within limit. */
     int MsUntilHidden(HWND window, int limit_ms)
@@ -224,7 +178,7 @@ protected:
     void Settle() { SendToProgram(program_->window(), WM_NULL, 0, 0); }
 
     std::unique_ptr<Mirabeam> program_;
-    std::unique_ptr<WinAmpStandIn> player_;
+    std::unique_ptr<WinAmpPlaying> player_;
     HWND focus_ = 0;
 };
 
@@ -235,7 +189,7 @@ TEST_F(OsdTest, ShowsTheFunctionInOneTopmostWindowThatTakesNoFocusAndGoesAfterTh
 
     HWND osd = Key("5", "Volume Up");
     ASSERT_TRUE(osd);
-    EXPECT_TRUE(WaitFor([&] { return player_->Count(WINAMP_VOLUME_UP) == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return (int)player_->commands(WINAMP_VOLUME_UP) == 1; }));
     ExpectPlayerKeptTheFocus();
 
     LONG style = GetWindowLongA(osd, GWL_STYLE), ex = GetWindowLongA(osd, GWL_EXSTYLE);
@@ -321,19 +275,19 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
     EXPECT_EQ(19, (int)SendToProgram(control(ID_OSD_SECONDS), CB_GETCOUNT, 0, 0));
     EXPECT_EQ(3, (int)SendToProgram(control(ID_OSD_SECONDS), CB_GETCURSEL, 0, 0)) << "2.5 s";
     EXPECT_TRUE(SaveWindowPng(program_->window(), "display_tab_osd.png"));
-    ASSERT_TRUE(player_->Front());
-    focus_ = FocusOf(player_->window);
+    ASSERT_TRUE(player_->player.front());
+    focus_ = FocusOf(player_->window());
 
     /* The default: 2.5 s at the bottom. A picture of it over the player,
      * which fills the screen as a player in full screen does. */
     int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
-    SetWindowPos(player_->window, 0, 0, 0, screen_w, screen_h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(player_->window(), 0, 0, 0, screen_w, screen_h, SWP_NOZORDER | SWP_NOACTIVATE);
     /* Times count from before the key: the display's own time starts when
      * the key arrives. */
     DWORD last = GetTickCount();
     HWND osd = Key("5", "Volume Up");
     ASSERT_TRUE(osd);
-    EXPECT_TRUE(SaveWindowPng(player_->window, "osd_over_player.png"));
+    EXPECT_TRUE(SaveWindowPng(player_->window(), "osd_over_player.png"));
     ExpectPlayerKeptTheFocus();
     ASSERT_GE(MsUntilHidden(osd, 6000), 0);
     EXPECT_GE(GetTickCount() - last, 2400u) << "2.5 s by default";
@@ -369,9 +323,9 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
 
     /* Off: the key runs, nothing is shown. */
     PickCombo(ID_OSD_POSITION, 0);
-    int before = player_->Count(WINAMP_PLAY);
+    int before = (int)player_->commands(WINAMP_PLAY);
     EXPECT_EQ(0, program_->runSecond("6"));
-    ASSERT_TRUE(WaitFor([&] { return player_->Count(WINAMP_PLAY) == before + 1; }));
+    ASSERT_TRUE(WaitFor([&] { return (int)player_->commands(WINAMP_PLAY) == before + 1; }));
     Settle();
     EXPECT_EQ(nullptr, ShownOsd(pid()));
     ExpectPlayerKeptTheFocus();
@@ -387,11 +341,11 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
 TEST_F(OsdTest, AKeyboardKeyTypedIntoThePlayerIsShown)
 {
     Start("KeyboardEnable=1\r\nOsdSeconds=10\r\n");
-    ASSERT_TRUE(Type(player_->window, "s"));
+    ASSERT_TRUE(Type(player_->window(), "s"));
     HWND osd = 0;
     ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(pid())) != 0; }, 5000));
     EXPECT_EQ("Stop", Text(osd));
-    EXPECT_TRUE(WaitFor([&] { return player_->Count(40047) == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return (int)player_->commands(40047) == 1; }));
     ExpectPlayerKeptTheFocus();
 }
 
@@ -416,7 +370,7 @@ TEST_F(OsdTest, AHeldVolumeKeyKeepsTheDisplayUp)
     }
     EXPECT_EQ(0, hidden_samples) << "hidden while the key was held";
     EXPECT_EQ("Volume Up", Text(osd));
-    EXPECT_GE(player_->Count(WINAMP_VOLUME_UP), 6) << "the repeats ran";
+    EXPECT_GE((int)player_->commands(WINAMP_VOLUME_UP), 6) << "the repeats ran";
     EXPECT_EQ(1u, Windows(pid()).size());
     ExpectPlayerKeptTheFocus();
     double released = NowMs();
