@@ -230,10 +230,20 @@ static int MendedFunction(int function, const KeyEvent *event)
 }
 
 static HWND assignWindowShown;
+static unsigned assignWindowOpenedMs;
 
 void SetAssignKeyWindow(HWND window)
 {
     assignWindowShown = window;
+    assignWindowOpenedMs = GetTickCount();
+}
+
+/* A key whose packet came before the Assign window opened was pressed for
+ * what it did then, not to be assigned: one still queued when the window
+ * opens goes the usual way. */
+static int CameBeforeTheAssignWindow(const KeyEvent *event)
+{
+    return (int)(event->time_ms - assignWindowOpenedMs) < 0;
 }
 
 HWND FindAssignKeyWindow(void)
@@ -281,6 +291,8 @@ void HandleKeyEvent(const KeyEvent *key)
     if (release)
         return;
     HWND assign_window = own ? 0 : FindAssignKeyWindow();
+    if (assign_window && CameBeforeTheAssignWindow(&event))
+        assign_window = 0;
     if (assign_window) {
         /* A held key's repeats are not taken again. */
         if (event.repeat_count == 0) {

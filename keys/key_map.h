@@ -12,6 +12,7 @@
 
 /* The Assign Remote Key window while it exists, else null: the window
  * tells it with SetAssignKeyWindow when it is made (and null when it goes).
+ * A key whose time is before the window was made is not assigned.
  * Interface thread only. */
 HWND FindAssignKeyWindow(void);
 void SetAssignKeyWindow(HWND window);

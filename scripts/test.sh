@@ -7,8 +7,9 @@
 # Windows 98 mode. The passes' prefixes boot in the background meanwhile.
 # With MIRABEAM_WINVER set (win98, win95, win2k, ...) it runs every test
 # once, in a prefix of that version. Arguments go to each pass's ctest (for
-# example -R name). scripts/host-test.sh alone runs the native tests without
-# the sanitizers, in seconds.
+# example -R name); a pass that selects no test fails, and each pass ends
+# with the cases its tests skipped (GTEST_SKIP). scripts/host-test.sh alone
+# runs the native tests without the sanitizers, in seconds.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" packages
@@ -44,16 +45,18 @@ else
 fi
 
 start=$(date +%s%N)
+"$top/scripts/keys-file-deps.sh" keys
 "$top/scripts/host-test.sh" sanitize
 "$top/scripts/fuzz.sh" --check
-echo "host tests under ASan and UBSan, fuzz corpus and short fuzzing: $(( ($(date +%s%N) - start) / 1000000 )) ms"
+echo "include cycles in keys/, host tests under ASan and UBSan, fuzz corpus and short fuzzing: $(( ($(date +%s%N) - start) / 1000000 )) ms"
 "$top/scripts/setup.sh"
 build=${MIRABEAM_BUILD_DIR:-$top/build}
 cd "$build"
 # Each test executable runs in a Wine session of its own (scripts/wine-run.sh),
 # so they run side by side; most of their time is waiting for Wine, timers
 # and windows, hence more jobs than cores.
-ctest_run=(ctest --output-on-failure -j"${MIRABEAM_TEST_JOBS:-6}")
+# A pass that selects no test (a mistyped -R, a renamed label) fails.
+ctest_run=(ctest --output-on-failure --no-tests=error -j"${MIRABEAM_TEST_JOBS:-6}")
 # The tests that the Windows 98 pass repeats.
 win98_labels='^(whole_program|by_version)$'
 
@@ -63,6 +66,13 @@ timings=()
 longest() {
     sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$1" 2>/dev/null |
         sort -rn | head -n 4 | awk '{printf " %s %.0f s", $2, $1}'
+}
+# skipped LOG: the cases that GTEST_SKIP skipped, as "executable: case", from
+# the tests' output that ctest keeps in LOG (gtest names each skipped case
+# twice: when it ends and in its summary).
+skipped() {
+    awk '/^[0-9]+\/[0-9]+ Test: / { exe = $3 }
+         /^\[  SKIPPED \] [A-Za-z_]/ { print exe ": " $4 }' "$1" 2>/dev/null | sort -u
 }
 # pass NAME BOOT WINVER CTEST-ARGS...: one ctest run, every test in a copy
 # of the prefix booted as BOOT.
@@ -77,9 +87,19 @@ pass() {
         rc=1
     fi
     if [ "$rc" = 0 ]; then
+        rm -f "$build/Testing/Temporary/LastTest.log"
         MIRABEAM_PASS_PREFIX=$boots/$booted MIRABEAM_WINVER=$version \
             "$top/scripts/wine-pass.sh" "${ctest_run[@]}" "$@" 2>&1 | tee "$build/pass-$booted.log"
         rc=${PIPESTATUS[0]}
+        cp "$build/Testing/Temporary/LastTest.log" "$build/pass-$booted-output.log" 2>/dev/null || true
+        local skips
+        skips=$(skipped "$build/pass-$booted-output.log")
+        if [ -n "$skips" ]; then
+            echo "$name: $(printf '%s\n' "$skips" | wc -l) case(s) skipped:"
+            printf '  %s\n' "$skips"
+        else
+            echo "$name: no case skipped"
+        fi
     fi
     timings+=("$name: $(( $(date +%s) - began )) s, longest entries:$(longest "$build/pass-$booted.log")")
     [ "$rc" = 0 ] || failed+=("$name")

@@ -16,6 +16,7 @@
 #include "support/matrix_module.h"
 #include "support/null_modem.h"
 #include "support/player_standin/player_status.h"
+#include "support/running_player.h"
 #include "tests/display/port_catcher_hook.h"
 
 namespace {
@@ -98,35 +99,7 @@ struct ModuleEnd {
     }
 };
 
-struct WinAmp {
-    TestInstall install;
-    HANDLE process = 0;
-    HWND window = 0;
-    bool start(const Mirabeam &program)
-    {
-        std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
-        RegisterAppPath(install, "WINAMP.EXE", exe);
-        process = StartProcess(exe, "\"" + program.dir().file("winamp.log") + "\"");
-        return process &&
-               WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; }, 30000);
-    }
-    void set(int state, int position, int ms)
-    {
-        PostMessageA(window, STANDIN_SET_WINAMP_STATE, (WPARAM)state, position);
-        PostMessageA(window, STANDIN_SET_WINAMP_TIME, (WPARAM)ms, 0);
-    }
-    void caption(const std::string &text) { SetWindowTextA(window, text.c_str()); }
-    /* "Scroll title in the taskbar": the caption turns a character every ms
-     * (0: off, the caption whole again). */
-    void scroll(int ms) { SendMessageA(window, STANDIN_SET_WINAMP_SCROLL, (WPARAM)ms, 0); }
-    ~WinAmp()
-    {
-        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
-            TerminateProcess(process, 1);
-        if (process)
-            CloseHandle(process);
-    }
-};
+typedef WinAmpPlaying WinAmp;
 
 /* The program answers its window at once. */
 bool Answers(const Mirabeam &program)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
-#include <psapi.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -17,6 +16,7 @@
 #include "support/matrix_module.h"
 #include "support/msglog.h"
 #include "support/null_modem.h"
+#include "support/program_memory.h"
 #include "support/player_standin/player_status.h"
 #include "support/running_player.h"
 #include "support/screenshot.h"
@@ -171,19 +171,6 @@ TEST(SerialDisplay, EncoreOn20x4AndNoStatusValueIsReadAsACommand)
     EXPECT_EQ(0, program.exitNormally());
 }
 
-size_t PrivateBytes(HANDLE process)
-{
-    PROCESS_MEMORY_COUNTERS counters;
-    memset(&counters, 0, sizeof counters);
-    counters.cb = sizeof counters;
-    /* A read that fails would make every size 0 and every bound hold. */
-    if (!GetProcessMemoryInfo(process, &counters, sizeof counters)) {
-        ADD_FAILURE() << "the program's memory cannot be read: error " << GetLastError();
-        return 0;
-    }
-    return counters.PagefileUsage;
-}
-
 TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
 {
     ModuleEnd end(1);
@@ -220,7 +207,7 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
     enum { FLOODS = 12 };
     size_t grown[FLOODS];
     for (int flood = 0; flood < FLOODS; ++flood) {
-        size_t memory = PrivateBytes(program.process());
+        size_t memory = ProgramMemory(program.process());
         size_t plays = winamp.player.commands(WINAMP_PLAY);
         for (int i = 0; i < 4000; ++i)
             PostMessageA(program.window(), PLAYER_STATUS, 2,
@@ -230,7 +217,7 @@ TEST(SerialDisplay, AModuleThatNeverReadsDelaysNoKeyAndTheNewestTextWins)
         PostMessageA(program.window(), REMOTE_KEY, 0, REMOTE_KEY_LET_GO);
         PostMessageA(program.window(), REMOTE_KEY, 5, 0);
         ASSERT_TRUE(WaitFor([&] { return winamp.player.commands(WINAMP_PLAY) > plays; }, 20000));
-        size_t now = PrivateBytes(program.process());
+        size_t now = ProgramMemory(program.process());
         grown[flood] = now > memory ? now - memory : 0;
     }
     size_t total = 0;

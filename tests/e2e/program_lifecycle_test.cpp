@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include <stdio.h>
+#include <string>
+#include <vector>
 
 #include "support/harness.h"
 
@@ -27,6 +30,32 @@ static HWND PopupMenu()
 {
     return FindWindowA("#32768", 0);
 }
+
+/* The windows that were the foreground, in turn, as often as looked at. */
+struct ActivationLog {
+    std::vector<HWND> foreground;
+    void look()
+    {
+        HWND now = GetForegroundWindow();
+        if (foreground.empty() || foreground.back() != now)
+            foreground.push_back(now);
+    }
+    /* The first window from entry from on that is not of process pid, with
+     * its class, or "" when every one was. */
+    std::string otherSince(size_t from, DWORD pid) const
+    {
+        for (size_t i = from; i < foreground.size(); ++i) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(foreground[i], &owner);
+            if (owner != pid) {
+                char name[64] = "?";
+                GetClassNameA(foreground[i], name, sizeof name);
+                return name;
+            }
+        }
+        return "";
+    }
+};
 
 static int CountWindowsOfClass(const char *cls)
 {
@@ -131,16 +160,34 @@ TEST(Program, MinimizeHidesInTrayAndTheMenuOffersItsCommands)
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(w); }));
     EXPECT_TRUE(TrayIconExists(w));
 
-    /* Under load in Windows 98 mode, Wine's tray window may take the
-     * activation back from the hidden window, which ends its menu at once
-     * (seen twice in ten loaded runs): a second click, as a user would make,
-     * must then open it. */
+    /* A menu ends when its window loses the activation. When the main
+     * window hides, Wine may pass the activation on to its own tray window
+     * ("__winex11_standalone_tray"), under load only after the program took
+     * it back for the menu: only a click whose menu lost the activation to
+     * another program's window may be followed by another, as a user would
+     * click again. */
+    ActivationLog activations;
     HWND menu = 0;
-    for (int click = 0; click < 3 && !menu; ++click) {
+    int clicks = 0;
+    std::string taken_by;
+    while (!menu) {
+        activations.look();
+        size_t from = activations.foreground.size() - 1;
+        ++clicks;
         PostMessageA(w, MSG_TRAY_NOTIFY, TRAY_ID, WM_RBUTTONDOWN);
-        WaitFor([&] { return (menu = PopupMenu()) != 0; }, 3000);
+        if (WaitFor([&] {
+                activations.look();
+                return (menu = PopupMenu()) != 0;
+            }, 3000))
+            break;
+        std::string other = activations.otherSince(from, program.pid());
+        ASSERT_NE("", other) << "right click " << clicks
+                             << ": no menu, and no other window took the activation";
+        taken_by += " " + other;
+        ASSERT_LT(clicks, 3) << "the activation was taken from every menu:" << taken_by;
     }
-    ASSERT_TRUE(menu) << "no tray menu after three right clicks";
+    printf("tray menu: %d right click(s)%s%s\n", clicks,
+           taken_by.empty() ? "" : "; the activation went to", taken_by.c_str());
     PostMessageA(w, WM_CANCELMODE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return PopupMenu() == 0; }, 3000));
 

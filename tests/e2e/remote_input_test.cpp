@@ -11,6 +11,7 @@
 #include "support/installers.h"
 #include "support/msglog.h"
 #include "support/null_modem.h"
+#include "support/running_player.h"
 
 namespace {
 
@@ -84,26 +85,6 @@ MessageSequence Commands(const std::string &log)
     return FilterMessages(ReadMessageLog(log), {WM_COMMAND});
 }
 
-/* A player stand-in started from its installed copy, closed at the end. */
-struct RunningPlayer {
-    HANDLE process = 0;
-    std::string log;
-    ~RunningPlayer()
-    {
-        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
-            TerminateProcess(process, 1);
-        if (process)
-            CloseHandle(process);
-    }
-};
-
-bool StartPlayerCopy(RunningPlayer &player, const std::string &exe, const std::string &log)
-{
-    player.log = log;
-    player.process = StartProcess(exe, "\"" + log + "\"");
-    return player.process != 0;
-}
-
 const char WINAMP_SELECTED[] =
     "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=2\r\n";
 
@@ -113,15 +94,9 @@ TEST(RemoteInput, SilitekPacketOnTheCableDrivesWinAmp)
     ASSERT_TRUE(cable.open(1200, 7, 1)) << cable.error();
     Mirabeam program(std::string(WINAMP_SELECTED) +
                      "RemoteType=2\r\nPort=1\r\n[WinAmp]\r\nPlay_3=13\r\nStop_3=1\r\n");
-    TestInstall install;
-    std::string winamp = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
-    RegisterAppPath(install, "WINAMP.EXE", winamp);
-    RunningPlayer player;
-    ASSERT_TRUE(StartPlayerCopy(player, winamp, program.dir().file("winamp.log")));
-    /* The stand-in's first window can take more than 10 s on a loaded
-     * machine (seen right after the shutdown test); the wait only bounds a
-     * failure. */
-    ASSERT_TRUE(WaitFor([] { return FindWindowA("Winamp v1.x", 0) != 0; }, 30000));
+    WinAmpPlaying winamp;
+    ASSERT_TRUE(winamp.start(program));
+    const RunningPlayer &player = winamp.player;
     ASSERT_TRUE(program.start());
 
     ASSERT_TRUE(cable.play({0x3F, 0x4D, 0x72}));  /* Play */
@@ -140,14 +115,11 @@ TEST(RemoteInput, KeyboardIsSwallowedWhileThePlayerRunsAndDispatchedEitherWay)
     /* s (scan code 31) is WinAmp's Stop, d (32) is Start Player. */
     Mirabeam program(std::string(WINAMP_SELECTED) +
                      "KeyboardEnable=1\r\n[WinAmp]\r\nStop_0=31\r\nStart Player_0=32\r\n");
-    TestInstall install;
-    std::string winamp = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
-    RegisterAppPath(install, "WINAMP.EXE", winamp);
     {
-        RunningPlayer player;
-        ASSERT_TRUE(StartPlayerCopy(player, winamp, program.dir().file("winamp.log")));
-        HWND winamp_window = 0;
-        ASSERT_TRUE(WaitFor([&] { return (winamp_window = FindWindowA("Winamp v1.x", 0)) != 0; }));
+        WinAmpPlaying winamp;
+        ASSERT_TRUE(winamp.start(program));
+        const RunningPlayer &player = winamp.player;
+        HWND winamp_window = winamp.window();
         ASSERT_TRUE(program.start());
 
         typedKeys.clear();
@@ -194,8 +166,7 @@ TEST(RemoteInput, MarkedKeysReachThePlayerPlainAndAreNotForwardedBack)
     std::string cinemaster =
         InstallPlayerAsInstaller(install, program.dir().file("cinemaster"), "DVDPLAYER.EXE");
     RunningPlayer player;
-    ASSERT_TRUE(StartPlayerCopy(player, cinemaster, program.dir().file("cinemaster.log")));
-    ASSERT_TRUE(WaitFor([] { return FindWindowA(0, "QI Remote Control") != 0; }));
+    ASSERT_TRUE(player.start(cinemaster, program.dir().file("cinemaster.log"), 0, "QI Remote Control"));
     ASSERT_TRUE(program.start());
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 300));
 

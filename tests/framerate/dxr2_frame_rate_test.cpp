@@ -15,6 +15,7 @@
 #include "decoders/patch_files.h"
 #include "players/catalogue.h"
 #include "support/encore_driver_folder.h"
+#include "support/failure_injector.h"
 #include "support/import_patch.h"
 #include "support/installers.h"
 #include "support/product_window.h"
@@ -681,19 +682,20 @@ TEST_F(Dxr2Test, LibraryThatCannotBeWrittenLeavesEveryFileAsItWas)
 }
 
 /* The Win32 operations on the stand-in folder, behind a table that fails
- * operation number fail_at (a write leaves a piece of the image), or with
- * end set, that one and every later one, as if the program ended there.
+ * operation number n (a write leaves a piece of the image), or with end
+ * set, that one and every later one, as if the program ended there.
  * After every operation the board's file must be whole on disk. */
 struct FailingFiles {
     static FailingFiles *active;
     Dxr2Test *test;
-    int step = 0, fail_at = 0;
-    bool end = false, ended = false, board_lost = false;
+    FailureInjector inject;
+    bool board_lost = false;
     const Dxr2FileOps *saved = Dxr2DriverFiles;
     Dxr2FileOps table = {Kind, Write, Move, Remove, Patch};
 
-    FailingFiles(Dxr2Test *t, int n, bool e) : test(t), fail_at(n), end(e)
+    FailingFiles(Dxr2Test *t, int n, bool e) : test(t)
     {
+        inject.arm(n, e);
         active = this;
         Dxr2DriverFiles = &table;
     }
@@ -702,16 +704,7 @@ struct FailingFiles {
         Dxr2DriverFiles = saved;
         active = 0;
     }
-    bool Go()
-    {
-        ++step;
-        if (ended)
-            return false;
-        if (step != fail_at)
-            return true;
-        ended = end;
-        return false;
-    }
+    bool Go() { return inject.go(); }
     int Done(int ok)
     {
         if (!test->BoardKept())
@@ -723,7 +716,7 @@ struct FailingFiles {
     {
         if (active->Go())
             return active->Done(Dxr2WindowsFiles.write_image(file));
-        if (active->ended && active->step != active->fail_at)
+        if (!active->inject.failing())
             return 0;
         int (*writer)(const char *) = WriteMicrocodeImage;
         WriteMicrocodeImage = CutOffWriter;
@@ -755,12 +748,14 @@ TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
     } starts[] = {{"following the disc", 0, false},
                   {"image cut off next to the backup", 0, true},
                   {"50 Hz", 2, false}};
-    int runs = 0;
+    /* Each sweep goes past the change's last operation: the last n of it
+     * fails nothing, so every operation was failed once. */
+    const int last = 9;
     for (int windows95 = 0; windows95 < 2; ++windows95)
     for (const Start &s : starts)
         for (int option = 0; option < 3; ++option)
             for (int end = 0; end < 2; ++end)
-                for (int n = 1; n <= 9; ++n) {
+                for (int n = 1; n <= last; ++n) {
                     std::string what = std::string(s.what) + " to " + std::to_string(option) +
                                        (end ? ", ended at " : ", failing at ") + std::to_string(n) +
                                        (windows95 ? ", without MoveFileEx" : "");
@@ -773,7 +768,7 @@ TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
                     FrameRatePatch.offset = -1;
                     FrameRateMode = s.mode;
                     int ok;
-                    bool lost;
+                    bool lost, struck;
                     {
                         /* Without MoveFileEx every MoveFileA and DeleteFileA
                          * inside a replacing move is checked as well. */
@@ -784,8 +779,10 @@ TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
                         BoxAnswerer answer(IDYES);
                         ok = SetDxr2FrameRate(option);
                         lost = files.board_lost || (moves && moves->board_lost);
+                        struck = files.inject.struck;
                     }
-                    ++runs;
+                    EXPECT_FALSE(n == last && struck)
+                        << what << ": the change has more operations than the sweep";
                     EXPECT_FALSE(lost) << what;
                     if (!end && !s.cut_off && !ok) {
                         Content dvd = s.mode ? IMAGE : BOARD, old = s.mode ? BOARD : MISSING;
@@ -807,7 +804,6 @@ TEST_F(Dxr2Test, FailureOrEndAtEveryFileOperationKeepsTheBoardsFile)
                     EXPECT_EQ(BOARD, ContentOf("DVD1.UX")) << what;
                     EXPECT_EQ(3u, FolderFileCount()) << what << ": nothing left behind";
                 }
-    EXPECT_EQ(324, runs);
 }
 
 TEST_F(Dxr2Test, LibrariesTheHookCannotReadLeaveTheControlsDisabled)

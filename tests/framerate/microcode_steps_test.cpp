@@ -352,7 +352,6 @@ int Operations(const Start &s, int option, bool windows95)
 
 TEST(Dxr2MicrocodeSteps, AFailureAtAnyStepPutsBackWhatTheChangeDid)
 {
-    int runs = 0;
     for (bool windows95 : {false, true})
         for (const Start &s : kStarts)
             for (int option = 0; option < 3; ++option)
@@ -362,14 +361,14 @@ TEST(Dxr2MicrocodeSteps, AFailureAtAnyStepPutsBackWhatTheChangeDid)
                                        (windows95 ? " on Windows 95" : "") + ", operation " +
                                        std::to_string(n) + " fails: ";
                     int ok = Dxr2ChangeFiles(&kModelFiles, s.variant, option);
-                    ++runs;
+                    /* The sweep goes past the last operation a failure adds. */
+                    EXPECT_FALSE(n == last && model.step >= n) << what << "the sweep ends too soon";
                     EXPECT_FALSE(model.board_lost) << what << Files();
                     if (ok)
                         ExpectDone(option, what + Files());
                     else if (s.agrees)
                         EXPECT_TRUE(Agree(s.variant)) << what << Files();
                 }
-    EXPECT_GT(runs, 100);
 }
 
 /* The next start after what left the model as it is: the player's

@@ -7,6 +7,7 @@
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/msglog.h"
+#include "support/running_player.h"
 
 namespace {
 
@@ -15,56 +16,18 @@ struct ColumnCase {
     const char *keys; /* the [WinAmp] section */
 };
 
-/* The WinAmp stand-in, installed and running, logging to log. */
-struct WinAmpStandIn {
-    TestInstall install;
-    HANDLE process = 0;
-    HWND window = 0;
-    std::string log;
-
-    bool Start(const Mirabeam &program)
-    {
-        std::string winamp = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
-        RegisterAppPath(install, "WINAMP.EXE", winamp);
-        log = program.dir().file("winamp.log");
-        process = StartProcess(winamp, "\"" + log + "\"");
-        if (!process)
-            return false;
-        /* The first program a test executable starts can take a while under a
-         * loaded Wine server: a generous wait, and what became of it if it fails. */
-        DWORD started = GetTickCount();
-        bool shown = WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; }, 30000);
-        DWORD exit_code = 0;
-        GetExitCodeProcess(process, &exit_code);
-        EXPECT_TRUE(shown) << "stand-in " << (exit_code == STILL_ACTIVE ? "still running" : "ended")
-                           << ", exit code " << exit_code;
-        if (GetTickCount() - started > 5000)
-            printf("the WinAmp stand-in's window took %lu ms\n", GetTickCount() - started);
-        return shown;
-    }
-    /* Waits for the commands the stand-in received, then checks that nothing follows. */
-    void ExpectCommands(const MessageSequence &expected)
-    {
-        MessageSequence got;
-        WaitFor([&] {
-            got = FilterMessages(ReadMessageLog(log), {WM_COMMAND});
-            return got.size() >= expected.size();
-        });
-        Sleep(200); /* nothing else may follow */
-        got = FilterMessages(ReadMessageLog(log), {WM_COMMAND});
-        EXPECT_SEQUENCE(expected, got);
-    }
-    ~WinAmpStandIn()
-    {
-        if (!process)
-            return;
-        if (window)
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        if (WaitExit(process) < 0)
-            TerminateProcess(process, 1);
-        CloseHandle(process);
-    }
-};
+/* Waits for the commands the stand-in received, then checks that nothing follows. */
+void ExpectCommands(const WinAmpPlaying &winamp, const MessageSequence &expected)
+{
+    MessageSequence got;
+    WaitFor([&] {
+        got = FilterMessages(ReadMessageLog(winamp.player.log), {WM_COMMAND});
+        return got.size() >= expected.size();
+    });
+    Sleep(200); /* nothing else may follow */
+    got = FilterMessages(ReadMessageLog(winamp.player.log), {WM_COMMAND});
+    EXPECT_SEQUENCE(expected, got);
+}
 
 class RemoteKeyTest : public ::testing::TestWithParam<ColumnCase> {};
 
@@ -74,16 +37,16 @@ TEST_P(RemoteKeyTest, NumberOfASecondStartReachesWinAmp)
     Mirabeam program("[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\n"
                      "PrefPlayer=2\r\nRemoteType=" + std::to_string(c.remote_type) +
                      "\r\n[WinAmp]\r\n" + c.keys);
-    WinAmpStandIn winamp;
-    ASSERT_TRUE(winamp.Start(program));
+    WinAmpPlaying winamp;
+    ASSERT_TRUE(winamp.start(program));
 
     ASSERT_TRUE(program.start());
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 300)) << "WinAmp counts as installed";
     EXPECT_EQ(0, program.runSecond("5"));
     EXPECT_EQ(0, program.runSecond("4"));
     EXPECT_EQ(0, program.runSecond("6"));
-    winamp.ExpectCommands({{"main", WM_COMMAND, 40045, 0, "posted"},
-                           {"main", WM_COMMAND, 40046, 0, "posted"}});
+    ExpectCommands(winamp, {{"main", WM_COMMAND, 40045, 0, "posted"},
+                            {"main", WM_COMMAND, 40046, 0, "posted"}});
     EXPECT_EQ(0, program.exitNormally());
 }
 
@@ -101,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FirstRun, TekramPlayReachesWinAmpWithoutAnyAssignment)
 {
     Mirabeam program;
-    WinAmpStandIn winamp;
-    ASSERT_TRUE(winamp.Start(program));
+    WinAmpPlaying winamp;
+    ASSERT_TRUE(winamp.start(program));
     ASSERT_TRUE(program.start());
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 300));
     std::string ini = program.dir().read("MIRABEAM.INI");
@@ -113,8 +76,8 @@ TEST(FirstRun, TekramPlayReachesWinAmpWithoutAnyAssignment)
 
     EXPECT_EQ(0, program.runSecond("13")) << "Play/Pause";
     EXPECT_EQ(0, program.runSecond("14")) << "Stop";
-    winamp.ExpectCommands({{"main", WM_COMMAND, 40045, 0, "posted"},
-                           {"main", WM_COMMAND, 40047, 0, "posted"}});
+    ExpectCommands(winamp, {{"main", WM_COMMAND, 40045, 0, "posted"},
+                            {"main", WM_COMMAND, 40047, 0, "posted"}});
     EXPECT_EQ(0, program.exitNormally());
 }
 

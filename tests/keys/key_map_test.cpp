@@ -309,6 +309,28 @@ TEST_F(KeyMapTest, DispatchInAssignModeAssignsAndClosesTheWindow)
     EXPECT_EQ("9", OnDisk("WinAmp", Key(W, PLAY, 1)));
 }
 
+/* A key that came before the window opened, still queued when it opens, is
+ * not assigned; the next key is. */
+TEST_F(KeyMapTest, KeyFromBeforeTheWindowOpenedIsNotAssigned)
+{
+    const int W = PLAYER_WINAMP;
+    Load("[WinAmp]\r\n");
+    SelectedPlayer = W;
+    AssignWindow assign;
+    AssigningFunction = PLAY;
+    KeyEvent early = {1, 5, 0, GetTickCount() - 50, KEY_EVENT_COUNTED};
+    HandleKeyEvent(&early);
+    PumpMessages(50);
+    EXPECT_EQ(-1, FindFunctionForKey(5, 1));
+    EXPECT_EQ(0, AssignWindow::closes) << "the window waits for a key of its own";
+
+    KeyEvent later = {1, 6, 0, GetTickCount(), KEY_EVENT_COUNTED};
+    HandleKeyEvent(&later);
+    PumpMessages(50);
+    EXPECT_EQ(PLAY, FindFunctionForKey(6, 1));
+    EXPECT_EQ(1, AssignWindow::closes);
+}
+
 TEST_F(KeyMapTest, KeyDuringTheQuestionIsNeitherAssignedNorRun)
 {
     const int W = PLAYER_WINAMP;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
-#include <psapi.h>
 #include <stdio.h>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "lirc/lircd_server.h"
 #include "support/harness.h"
 #include "support/null_modem.h"
+#include "support/program_memory.h"
 
 namespace {
 
@@ -250,17 +250,6 @@ TEST_F(KeyServing, ClientsHangingUpWhileAnotherConnectsNeverEndTheOneThatAsks)
     EXPECT_EQ(0, unanswered) << "rounds " << which;
     EXPECT_EQ((HWND)0, FindMessageBox(program.pid()));
     EXPECT_EQ(0, program.exitNormally());
-}
-
-/* The program's memory; a read that fails fails the test. */
-size_t ProgramMemory(HANDLE process)
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    BOOL read = GetProcessMemoryInfo(process, &counters, sizeof counters);
-    EXPECT_TRUE(read) << "GetProcessMemoryInfo: error " << GetLastError();
-    EXPECT_NE(0u, counters.PagefileUsage);
-    return read ? counters.PagefileUsage : 0;
 }
 
 TEST_F(KeyServing, AClientThatNeverReadsIsDroppedWithoutHoldingUpTheOthersOrTheWindow)

@@ -159,7 +159,8 @@ TEST(RemoteTab, TheStatusDisplaysComPortIsRefusedForASerialRemote)
 {
     Mirabeam program(std::string(NONE_SELECTED) + "RemoteType=0\r\nPort=0\r\nDisplayPort=6\r\n");
     ASSERT_TRUE(program.start());
-    ExpectMessageBox(program.pid(), IDOK, 2000);  /* COM3 may not be there */
+    /* Every session has COM1 to COM8: the display opens COM3 without a word. */
+    EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 1000));
     ASSERT_TRUE(ShowTab(program, TAB_REMOTE));
     HWND ports = program.control(ID_PORT_COMBO);
     SendToProgram(ports, CB_SETCURSEL, 3, 0);  /* COM3 */

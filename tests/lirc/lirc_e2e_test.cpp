@@ -13,6 +13,7 @@
 #include "lirc/lircd_server.h"
 #include "remotepage/remote_list.h"
 #include "support/harness.h"
+#include "support/held_key.h"
 #include "support/installers.h"
 #include "support/msglog.h"
 #include "support/standin_process.h"
@@ -171,12 +172,13 @@ TEST_F(NetworkRemote, HeldKeysByRepeatCountAndDefaultsThatStayCleared)
         ASSERT_TRUE(lircd.press("KEY_NEXTSONG", "myremote")) << lircd.error();
         ASSERT_TRUE(winamp_->waitCount(WINAMP_NEXT, 1)) << "a default of the added names";
         /* KEY_VOLUMEUP held 2 s, lircd's 110 ms pace: the press and from
-         * 400 ms on every packet. */
+         * 400 ms on every packet (16 of 19 when they go out on time). */
+        KeyPace pace;
         for (unsigned repeat = 0; repeat <= 18; ++repeat) {
-            if (repeat > 0)
-                Sleep(110);
+            pace.wait(repeat * 110.0);
             ASSERT_TRUE(lircd.simulate({Event("KEY_VOLUMEUP", repeat)})) << lircd.error();
         }
+        const int most = MostHeldRuns(pace.sent());
         /* KEY_PLAYPAUSE held 2 s, then two presses 300 ms apart. */
         for (unsigned repeat = 0; repeat <= 18; ++repeat) {
             if (repeat > 0)
@@ -189,9 +191,10 @@ TEST_F(NetworkRemote, HeldKeysByRepeatCountAndDefaultsThatStayCleared)
         ASSERT_TRUE(lircd.press("KEY_NEXTSONG", "myremote"));
         ASSERT_TRUE(winamp_->waitCount(WINAMP_NEXT, 2)) << "every key before it has been handled";
         size_t volume = winamp_->count(WINAMP_VOLUME_UP);
-        printf("KEY_VOLUMEUP held 2 s through lircd: %u Volume Up\n", (unsigned)volume);
+        printf("KEY_VOLUMEUP held 2 s through lircd: %u Volume Up, the rule allows %d\n",
+               (unsigned)volume, most);
         EXPECT_GE(volume, 12u);
-        EXPECT_LE(volume, 21u);
+        EXPECT_LE(volume, (size_t)most);
         EXPECT_EQ(3u, winamp_->count(WINAMP_PLAY)) << "held once, then two presses";
 
         /* Playing: the Play/Pause button on Play pauses. */

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
-#include <psapi.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,68 +14,19 @@
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/msglog.h"
+#include "support/program_memory.h"
+#include "support/running_player.h"
 
 namespace {
 
 const unsigned WINAMP_PLAY = 40045;
 
-/* The WinAmp stand-in: the commands it was sent. */
-class WinAmp {
-public:
-    WinAmp(const std::string &exe, const std::string &log) : log_(log)
-    {
-        process_ = StartProcess(exe, "\"" + log + "\"", &pid_);
-        WaitFor([&] {
-            for (HWND w = FindWindowExA(0, 0, "Winamp v1.x", 0); w;
-                 w = FindWindowExA(0, w, "Winamp v1.x", 0)) {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                if (pid == pid_)
-                    window_ = w;
-            }
-            return window_ != 0;
-        }, 30000);
-    }
-    ~WinAmp()
-    {
-        if (window_)
-            PostMessageA(window_, WM_CLOSE, 0, 0);
-        if (process_ && WaitExit(process_, 5000) == -1)
-            TerminateProcess(process_, 1);
-        if (process_)
-            CloseHandle(process_);
-    }
-    HWND window() const { return window_; }
-    size_t plays() const
-    {
-        size_t n = 0;
-        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log_), {WM_COMMAND}))
-            n += m.wparam == WINAMP_PLAY;
-        return n;
-    }
-
-private:
-    std::string log_;
-    HANDLE process_ = 0;
-    DWORD pid_ = 0;
-    HWND window_ = 0;
-};
-
-size_t ProgramMemory(HANDLE process)
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(process, &counters, sizeof counters);
-    return counters.PagefileUsage;
-}
 
 TEST(HostileServer, KeysWorkAfterEveryBadStreamMemoryStaysFlatAndRetriesSlowDown)
 {
     ScratchDir files;
-    TestInstall install;
-    std::string exe = InstallPlayerAsInstaller(install, files.path(), "WINAMP.EXE");
-    WinAmp winamp(exe, files.file("winamp.log"));
-    ASSERT_TRUE(winamp.window());
+    WinAmpPlaying winamp;
+    ASSERT_TRUE(winamp.startInstalled(files.path()));
     FakeLircServer server;
     Mirabeam program("[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\n"
                      "PrefPlayer=2\r\nRemoteType=12\r\nPort=1\r\n[LIRC]\r\nServer=" +
@@ -88,7 +38,7 @@ TEST(HostileServer, KeysWorkAfterEveryBadStreamMemoryStaysFlatAndRetriesSlowDown
     auto key_works = [&](const char *after) {
         EXPECT_TRUE(server.send(select)) << after;
         ++plays;
-        EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays; })) << "a key after " << after;
+        EXPECT_TRUE(WaitFor([&] { return winamp.commands(WINAMP_PLAY) >= plays; })) << "a key after " << after;
     };
     key_works("the start");
 
@@ -116,16 +66,16 @@ TEST(HostileServer, KeysWorkAfterEveryBadStreamMemoryStaysFlatAndRetriesSlowDown
             block += select;  /* inside a block: never keys */
         ASSERT_TRUE(server.send(block));
         /* The block gives up after 1024 lines; the lines after it count. */
-        EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays + 2000 - 1024 - 2; }))
-            << winamp.plays() - plays << " of the lines after the block's limit";
-        plays = winamp.plays();
+        EXPECT_TRUE(WaitFor([&] { return winamp.commands(WINAMP_PLAY) >= plays + 2000 - 1024 - 2; }))
+            << winamp.commands(WINAMP_PLAY) - plays << " of the lines after the block's limit";
+        plays = winamp.commands(WINAMP_PLAY);
         key_works("a BEGIN block that never ends");
         for (char c : select) {
             ASSERT_TRUE(server.send(std::string(1, c)));
             Sleep(5);
         }
         ++plays;
-        EXPECT_TRUE(WaitFor([&] { return winamp.plays() >= plays; })) << "a line one byte at a time";
+        EXPECT_TRUE(WaitFor([&] { return winamp.commands(WINAMP_PLAY) >= plays; })) << "a line one byte at a time";
         memory[pass] = ProgramMemory(program.process());
     }
     EXPECT_LE(memory[1], memory[0] + 64 * 1024) << memory[0] << " -> " << memory[1];

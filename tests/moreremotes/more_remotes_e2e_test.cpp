@@ -3,6 +3,7 @@
  * the WinAmp function that the INI file assigns to it in the remote's own
  * key column, and nothing assigned to the same code in other columns. */
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -11,6 +12,8 @@
 
 #include "core/contract.h"
 #include "irman_standin/irman_standin.h"
+#include "keyserver/key_clients.h"
+#include "lirc/lircd_server.h"
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/msglog.h"
@@ -381,13 +384,24 @@ TEST_F(MoreRemotes, LearnedCodeAssignedInTheAssignWindowDrivesThePlayerAfterARes
 {
     IrmanStandIn receiver(1);
     ASSERT_TRUE(receiver.start(IrmanAnswer::Ok)) << receiver.error();
-    Mirabeam program(Ini(IRMAN, 1, ""));
+    /* The key server tells the test of every key the key path has handled. */
+    const unsigned port = FreeTcpPort();
+    ASSERT_NE(0u, port);
+    Mirabeam program(Ini(IRMAN, 1, "[LIRC Server]\r\nEnabled=1\r\nPort=" + std::to_string(port) +
+                                       "\r\n"));
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(WaitFor([&] { return receiver.handshakes() == 1; })) << receiver.received();
+    KeyClient keys;
+    ASSERT_TRUE(WaitFor([&] { return keys.connectTo(port); }));
 
-    /* A first code is learned into slot 0 and stays unassigned. */
+    /* A first code is learned into slot 0 and stays unassigned; it has been
+     * handled (not only learned) before the Assign window opens, as a user
+     * presses a key before clicking. */
     receiver.sendCode({0x11, 0x22, 0x30, 0, 0, 0});
     ASSERT_TRUE(WaitFor([&] { return IniValue(program, "IRMAN", "KEY_0") == "11223"; }));
+    std::string line;
+    ASSERT_TRUE(keys.readLine(&line, 10000)) << "the first code is handled";
+    EXPECT_EQ(0u, line.find("0000000000000000 00 ")) << line;
 
     /* Play is the first row of the Remote page's list, selected at start. */
     ASSERT_TRUE(ShowTab(program, TAB_REMOTE));

@@ -1,6 +1,7 @@
-/* A player stand-in running for a whole-program test, found by its window,
- * with its message log; ended by the destructor. WinAmpPlaying installs the
- * WinAmp stand-in beside a program copy and sets what it plays. */
+/* A player stand-in running for a whole-program test, found by a window of
+ * its own process, with its message log; asked to close by the destructor,
+ * and ended if it does not. WinAmpPlaying is the WinAmp stand-in of every
+ * whole-program test: installed, running, told what it plays. */
 #ifndef MIRABEAM_TEST_RUNNING_PLAYER_H
 #define MIRABEAM_TEST_RUNNING_PLAYER_H
 
@@ -12,15 +13,20 @@
 
 struct RunningPlayer {
     HANDLE process = 0;
+    DWORD pid = 0;
     std::string log;
     HWND window = 0;
     /* Starts exe with its log and waits for its window (class and title,
-     * either may be null); a failure of the test when none comes. */
+     * either may be null); a failure of the test when none comes. A start
+     * that takes long is printed. */
     bool start(const std::string &exe, const std::string &log_path, const char *window_class,
                const char *title);
     /* How many WM_COMMANDs id it had, and how many WM_USER queries. */
     size_t commands(unsigned id) const;
     int queries(LPARAM query) const;
+    /* Shown and brought to the front, as a user's click would, its
+     * activation handled (the focus is where it puts it). */
+    bool front();
     RunningPlayer() = default;
     RunningPlayer(const RunningPlayer &) = delete;
     RunningPlayer &operator=(const RunningPlayer &) = delete;
@@ -30,10 +36,21 @@ struct RunningPlayer {
 struct WinAmpPlaying {
     TestInstall install;
     RunningPlayer player;
-    /* Installed into the program's folder and registered as WinAmp. */
+    /* Installed into the program's folder and registered under App Paths. */
     bool start(const Mirabeam &program);
+    /* Installed into folder as WinAmp's installer leaves it (the open
+     * command only), for a test that starts it before the program. */
+    bool startInstalled(const std::string &folder);
     /* Its state (1 playing, 3 paused, 0 stopped), track and time. */
     void set(int state, int position, int ms);
+    /* Its caption, as WinAmp writes the playing track there. */
+    void caption(const std::string &text);
+    /* "Scroll title in the taskbar": the caption turns a character every ms
+     * (0: off, the caption whole again). */
+    void scroll(int ms);
+    /* How many WM_COMMANDs id it had. */
+    size_t commands(unsigned id) const { return player.commands(id); }
+    HWND window() const { return player.window; }
 };
 
 #endif
