@@ -291,7 +291,8 @@ def main():
             try:
                 answer = "ok\t" + one_line(run(fields))
             except Exception as e:  # every failure goes back to the test
-                answer = "fail\t" + one_line("%s: %s" % (type(e).__name__, e))
+                why = getattr(e, "msg", None) or str(e)  # WebDriver's text, not its stack
+                answer = "fail\t" + one_line("%s: %s" % (type(e).__name__, why))
             stream.write((answer + "\n").encode("utf-8"))
     finally:
         close_all()
