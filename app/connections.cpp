@@ -17,10 +17,15 @@
 #include "keys/key_map.h"
 #include "keys/remote_page.h"
 #include "keyserver/key_serving.h"
+#include "keys/repeat_rules.h"
 #include "osd/osd.h"
+#include "players/catalogue.h"
+#include "players/player_control.h"
 #include "players/player_slots.h"
 #include "remote/remote_slots.h"
 #include "remote/remote_table.h"
+#include "webremote/phone_page.h"
+#include "webremote/web_remote.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -61,6 +66,104 @@ static int DisplayOnComPort(void)
     return IsSerialDisplayPort(DisplayPort) ? DisplayPort - DISPLAY_PORT_COM1 + 1 : 0;
 }
 
+/* What is playing for the web remote, read in this one place: the name and
+ * the time as the status display was last told them. */
+static void WebNowPlaying(char *name, int name_size, char *time, int time_size)
+{
+    char told[NOW_PLAYING_TIME_SIZE];
+    name[0] = time[0] = 0;
+    if (!DisplayNowPlaying(name, name_size, told, sizeof told) || !told[0])
+        return;
+    unsigned hours = 0, minutes = 0, seconds = 0;
+    if (sscanf(told, "%u:%u:%u", &hours, &minutes, &seconds) != 3)
+        return;
+    if (hours)
+        snprintf(time, (size_t)time_size, "%u:%02u:%02u", hours, minutes, seconds);
+    else
+        snprintf(time, (size_t)time_size, "%u:%02u", minutes, seconds);
+}
+
+/* The player's state as its window says it, without a message: WinAmp's
+ * caption ends in " [Stopped]" or " [Paused]" while it does not play. */
+static const char *WebPlayerState(void)
+{
+    if (SelectedPlayer == 0)
+        return "unknown";
+    HWND window = FindPlayerWindow();
+    if (!window)
+        return "stopped";
+    if (SelectedPlayer != PLAYER_WINAMP)
+        return "unknown";
+    char caption[256];
+    int length = GetWindowTextA(window, caption, sizeof caption);
+    if (length >= 10 && strcmp(caption + length - 10, " [Stopped]") == 0)
+        return "stopped";
+    if (length >= 9 && strcmp(caption + length - 9, " [Paused]") == 0)
+        return "paused";
+    return "playing";
+}
+
+static void WriteWebState(JsonWriter *writer)
+{
+    JsonRaw(writer, ",\"player\":");
+    JsonString(writer, PlayerCatalogue[SelectedPlayer].name);
+    JsonRaw(writer, ",\"players\":[");
+    const int *list = OfferedPlayerList();
+    for (int i = 0; list && list[i] >= 0; ++i) {
+        if (i)
+            JsonRaw(writer, ",");
+        JsonString(writer, PlayerCatalogue[list[i]].name);
+    }
+    JsonRaw(writer, "],\"state\":");
+    JsonString(writer, WebPlayerState());
+    char name[256], time[16];
+    WebNowPlaying(name, sizeof name, time, sizeof time);
+    JsonRaw(writer, ",\"name\":");
+    JsonString(writer, name);
+    JsonRaw(writer, ",\"time\":");
+    JsonString(writer, time);
+    JsonRaw(writer, ",\"functions\":[");
+    int count = PlayerCatalogue[SelectedPlayer].function_count;
+    for (int f = 0; f < count; ++f) {
+        JsonRaw(writer, f ? ",{\"id\":" : "{\"id\":");
+        JsonInteger(writer, f);
+        JsonRaw(writer, ",\"name\":");
+        JsonString(writer, FunctionName(SelectedPlayer, f));
+        JsonRaw(writer, FunctionRepeatKind(SelectedPlayer, f) == REPEAT_HELD ? ",\"repeats\":true}"
+                                                                             : ",\"repeats\":false}");
+    }
+    JsonRaw(writer, "]");
+}
+
+static int WebFunctionCount(void)
+{
+    return PlayerCatalogue[SelectedPlayer].function_count;
+}
+
+/* Player n of the offered list, when it is installed: a web request never
+ * raises a message box. */
+static int WebSelectPlayer(int n)
+{
+    const int *list = OfferedPlayerList();
+    for (int i = 0; list && list[i] >= 0; ++i)
+        if (i == n) {
+            if (!IsPlayerInstalled(list[i]))
+                return 0;
+            SelectPlayer(n);
+            return 1;
+        }
+    return 0;
+}
+
+static void ShowPairingCode(const char *code)
+{
+    if (!code)
+        return;
+    char text[48];
+    snprintf(text, sizeof text, "Pairing code\r\n%s", code);
+    OsdShowText(text);
+}
+
 void ConnectSubsystems(void)
 {
     PlayerHooks.offered_players = OfferedPlayerList;
@@ -88,4 +191,11 @@ void ConnectSubsystems(void)
     KeyPathHooks.observers[KEY_OBSERVER_OSD] = OsdKeyObserver;
     OsdHooks.status_line = NowPlayingLine;
     KeyPathHooks.observers[KEY_OBSERVER_LIRC_SERVER] = ServeKey;
+
+    WebRemoteHooks.write_state = WriteWebState;
+    WebRemoteHooks.function_count = WebFunctionCount;
+    WebRemoteHooks.select_player = WebSelectPlayer;
+    WebRemoteHooks.key_sink = HandleKeyEvent;
+    WebRemoteHooks.show_code = ShowPairingCode;
+    WebRemoteShownChanged = RefreshPhonePage;
 }

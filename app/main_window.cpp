@@ -20,6 +20,8 @@
 #include "remote/lirc_state.h"
 #include "remote/remote.h"
 #include "ui/settings_pages.h"
+#include "webremote/phone_page.h"
+#include "webremote/web_remote.h"
 
 int hiddenInTray;
 int videoRefreshCountdown;
@@ -42,6 +44,7 @@ TabEntry TabList[] = {
     {"Display", &DisplayPage},
     {"Video", 0},
     {"About", &AboutPage},
+    {"Phone", &PhonePage},
     {0, 0},
 };
 
@@ -153,6 +156,7 @@ static void OnPowerEvent(WPARAM event)
     case PBT_APMSUSPEND:
         SuspendRemote(RemoteType);
         EndKeyServer();
+        EndWebRemote();
         break;
     case PBT_APMRESUMESUSPEND:
     case PBT_APMRESUMECRITICAL:
@@ -160,6 +164,8 @@ static void OnPowerEvent(WPARAM event)
         ResumeRemote(RemoteType, Port);
         if (!KeyServerRunning() && LircServerEnabled)
             ApplyKeyServerSettings();
+        if (!WebRemoteRunning() && WebRemoteEnabled)
+            ApplyWebRemoteSettings();
         break;
     }
 }

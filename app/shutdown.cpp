@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "osd/osd.h"
 #include "keyserver/key_serving.h"
+#include "webremote/web_remote.h"
 #include "remote/remote.h"
 
 static int quitStarted;
@@ -25,6 +26,7 @@ void QuitProgram(void)
     DisplayStop();
     CloseRemote(RemoteType);
     EndKeyServer();
+    EndWebRemote();
     CloseDecoder();
     if (!SaveSettings())
         ErrorBox("Unable to save preferences to ini file '%s'.", iniPath);

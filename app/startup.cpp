@@ -23,6 +23,7 @@
 #include "remote/remote.h"
 #include "remote/x10_software.h"
 #include "ui/page.h"
+#include "webremote/web_remote.h"
 
 /* Seconds of start-up delay by StartupDelay. Values outside the table give
  * no delay. */
@@ -163,6 +164,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
 
     LoadSettings();
     LoadKeyServerSettings();
+    LoadWebRemoteSettings();
     LoadKeyMaps();
     /* Before any remote opens: X10 values left ours by a program that did
      * not end normally. */
@@ -201,6 +203,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
 
     OpenRemote(RemoteType, Port);
     ApplyKeyServerSettings();
+    ApplyWebRemoteSettings();
 
     DisplayStart();
 

@@ -31,6 +31,10 @@ struct KeyOutcome {
  * Runs on the interface thread; must not wait for another program. */
 typedef void (*KeyObserver)(const KeyEvent *event, const KeyOutcome *outcome);
 
+/* The web remote's source: its code is the function itself, so no key map
+ * has a column for it. */
+enum { KEY_SOURCE_WEB = 64 };
+
 enum KeyObserverIndex {
     KEY_OBSERVER_REMOTE_PAGE = 0, /* redraws the shown key list */
     KEY_OBSERVER_OSD,             /* the on-screen display */

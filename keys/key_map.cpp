@@ -243,17 +243,44 @@ HWND FindAssignKeyWindow(void)
     return assignWindowShown && IsWindow(assignWindowShown) ? assignWindowShown : 0;
 }
 
+/* A source of its own that no key map stores: its code is the function
+ * itself, and the Assign Remote Key window does not take its keys. */
+struct KeySourceRow {
+    int source;
+    int (*function_for_key)(int code);
+};
+
+static int FunctionItself(int code)
+{
+    return code >= 0 && code < PlayerCatalogue[SelectedPlayer].function_count ? code : -1;
+}
+
+static const KeySourceRow ownSources[] = {
+    {KEY_SOURCE_WEB, FunctionItself},
+};
+
+static const KeySourceRow *OwnSource(int source)
+{
+    for (const KeySourceRow &row : ownSources)
+        if (row.source == source)
+            return &row;
+    return 0;
+}
+
 void HandleKeyEvent(const KeyEvent *key)
 {
     KeyEvent event = *key;
     KeyOutcome outcome = {SelectedPlayer, -1, 0, 0};
     int release = (event.flags & KEY_EVENT_RELEASE) != 0;
-    int function = release ? -1 : FindFunctionForKey(event.code, event.source);
+    const KeySourceRow *own = OwnSource(event.source);
+    int function = release ? -1
+                   : own   ? own->function_for_key(event.code)
+                           : FindFunctionForKey(event.code, event.source);
     int run = RepeatStep(&heldKey, &event, function >= 0 ? FunctionRepeatKind(SelectedPlayer, function)
                                                          : REPEAT_ONCE);
     if (release)
         return;
-    HWND assign_window = FindAssignKeyWindow();
+    HWND assign_window = own ? 0 : FindAssignKeyWindow();
     if (assign_window) {
         /* A held key's repeats are not taken again. */
         if (event.repeat_count == 0) {
