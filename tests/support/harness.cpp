@@ -222,7 +222,7 @@ const char *Mirabeam::programReady()
     HWND tabs = sheet ? FindWindowExA(sheet, 0, "SysTabControl32", 0) : 0;
     if (!tabs || !GetDlgItem(sheet, 0))
         return "tab sheet or first page not built";
-    if (Ask(tabs, TCM_GETITEMCOUNT) != 5)
+    if (Ask(tabs, TCM_GETITEMCOUNT) != 6)
         return "tabs not all added, or not answering";
     if (Ask(GetDlgItem(window_, 12), CB_GETCOUNT) <= 0 && !FindMessageBox(pid_))
         return "no player list and no message box, or not answering";

@@ -100,7 +100,8 @@ protected:
     {
         size_t before = winamp_->count(WINAMP_NEXT);
         ASSERT_TRUE(Ok(call({"click", profile, "Next"})));
-        ASSERT_TRUE(winamp_->waitCount(WINAMP_NEXT, before + 1)) << "Next reaches WinAmp";
+        ASSERT_TRUE(winamp_->waitCount(WINAMP_NEXT, before + 1))
+            << "Next reaches WinAmp; the page says: " << call({"text", profile, "line"}).text;
     }
     /* The caption set, then ms until the page shows name; -1 if not in 10 s. */
     int ShowsName(const std::string &caption, const std::string &name)
