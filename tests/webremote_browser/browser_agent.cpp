@@ -76,6 +76,15 @@ unsigned FreeLoopbackPort()
     return port;
 }
 
+bool LoopbackPortAnswers(unsigned port)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = Loopback(port);
+    bool answered = connect(s, (sockaddr *)&address, sizeof address) == 0;
+    closesocket(s);
+    return answered;
+}
+
 BrowserAgent::BrowserAgent() : socket_(INVALID_SOCKET)
 {
     static int count;

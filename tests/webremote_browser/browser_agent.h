@@ -14,6 +14,8 @@
 
 /* A free TCP port of 127.0.0.1 (bound and let go). */
 unsigned FreeLoopbackPort();
+/* True when something accepts a connection on 127.0.0.1:port now. */
+bool LoopbackPortAnswers(unsigned port);
 
 /* What one command gave: ok, and the result or why it failed. */
 struct AgentAnswer {

@@ -24,7 +24,8 @@ RUN_DIR). Commands:
     reload P              reload and wait for the page's load
     phone P W H           a W x H phone screen; what of the remote does not fit ("" if all)
     screenshot P PATH     a PNG of the page
-    timings P             first paint and remote view in ms from navigation, as JSON
+    timings P             ms from navigation to the page's response, first paint,
+                          and the pairing or remote view; the page's bytes (JSON)
     close P
     quit
 
@@ -204,6 +205,8 @@ var paint = p.getEntriesByType('paint');
 for (var i = 0; i < paint.length; i++) out[paint[i].name] = paint[i].startTime;
 var marks = p.getEntriesByType('mark');
 for (var j = 0; j < marks.length; j++) out[marks[j].name] = marks[j].startTime;
+var nav = p.getEntriesByType('navigation')[0];
+if (nav) { out['response-end'] = nav.responseEnd; out['page-bytes'] = nav.encodedBodySize; }
 return JSON.stringify(out);
 """
 

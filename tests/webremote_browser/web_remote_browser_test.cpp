@@ -86,6 +86,7 @@ protected:
         winamp_.reset(new StandInProcess(exe, program_->dir().file("winamp.log"), "Winamp v1.x"));
         ASSERT_TRUE(winamp_->window()) << "WinAmp stand-in";
         ASSERT_TRUE(program_->start());
+        ASSERT_TRUE(WaitFor([&] { return LoopbackPortAnswers(port_); })) << "the web remote listens";
         ASSERT_TRUE(agent_.start()) << agent_.error();
     }
     void TearDown() override
