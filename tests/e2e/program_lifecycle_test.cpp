@@ -62,7 +62,7 @@ TEST(Program, MainWindowLayoutAndTrayIcon)
     ASSERT_NE(nullptr, tabsheet);
     HWND tabs = FindWindowExA(tabsheet, 0, "SysTabControl32", 0);
     ASSERT_NE(nullptr, tabs);
-    EXPECT_EQ(5, SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(6, SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0)) << "Phone after the five";
 
     EXPECT_TRUE(WaitFor([&] { return TrayIconExists(w); }, 3000));
     EXPECT_EQ(0, program.exitNormally());

@@ -239,7 +239,7 @@ public:
             HWND sheet = window_ ? GetDlgItem(window_, ID_TABSHEET) : 0;
             HWND tabs = sheet ? FindWindowExA(sheet, 0, "SysTabControl32", 0) : 0;
             return tabs && IsWindowVisible(window_) && GetDlgItem(sheet, 0) &&
-                   SendToProgram(tabs, TCM_GETITEMCOUNT, 0, 0) == 5 &&
+                   SendToProgram(tabs, TCM_GETITEMCOUNT, 0, 0) == 6 &&
                    SendToProgram(GetDlgItem(window_, 12), CB_GETCOUNT, 0, 0) > 0;
         }, 30000);
     }
