@@ -20,6 +20,13 @@ command -v makensis >/dev/null || need+=(nsis)
 command -v clang++-14 >/dev/null || need+=(clang-14)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
+# The web remote's tests: Debian's chromium driven through selenium by the
+# system python (/usr/bin/python3; no browser is downloaded), and acorn for
+# the page's ECMAScript 5 check.
+[ -x /usr/bin/python3 ] || need+=(python3)
+for package in chromium chromium-driver python3-selenium node-acorn; do
+    dpkg -s "$package" >/dev/null 2>&1 || need+=("$package")
+done
 if [ ${#need[@]} -gt 0 ]; then
     if [ "$(id -u)" != 0 ]; then
         echo "missing packages: ${need[*]} (run as root to install them)" >&2
