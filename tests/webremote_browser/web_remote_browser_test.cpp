@@ -26,12 +26,12 @@ enum { TAB_REMOTE = 1, ID_KEY_LIST = 100 };
 enum { WINAMP_PLAY = 40045, WINAMP_NEXT = 40048, WINAMP_VOLUME_UP = 40058 };
 const char OSD_CLASS[] = "MirabeamOsd";
 
-/* WinAmp selected, the web remote on port. A serial status display on
- * COM1 that nobody reads: the program reads what is playing for it. */
+/* WinAmp selected, the web remote on port, no status display: what is
+ * playing is read because the page shows it. */
 std::string Ini(unsigned port)
 {
     return "[Preferences]\r\nDetectDecoder=0\r\nPrefDecoder=0\r\nDetectPlayer=0\r\nPrefPlayer=2\r\n"
-           "DisplayPort=4\r\nDisplayWidth=1\r\nDisplayLines=2\r\n"
+           "DisplayPort=0\r\n"
            "[Web Remote]\r\nEnabled=1\r\nPort=" + std::to_string(port) + "\r\n";
 }
 
