@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "decoders/dxr2_microcode_steps.h"
+#include "support/failure_injector.h"
 
 namespace {
 
@@ -71,11 +72,7 @@ struct Model {
     Bytes file[DXR2_FILE_COUNT];
     std::vector<Bytes> aside;
     int variant;
-    /* Failure injection: the operation numbered fail_at (from 1) fails;
-     * with end set, it and every later one does nothing, as after the
-     * program ended there. */
-    int step, fail_at;
-    bool end, ended;
+    FailureInjector inject;
     /* Moves as Windows 95 makes them (MoveFileEx missing). */
     bool windows95;
     /* From operation unreadable_from on (from 1; 0 never), the file
@@ -113,13 +110,7 @@ bool BoardThere()
 /* Counts an operation; false when it is to fail. */
 bool Go()
 {
-    ++model.step;
-    if (model.ended)
-        return false;
-    if (model.step != model.fail_at)
-        return true;
-    model.ended = model.end;
-    return false;
+    return model.inject.go();
 }
 
 void Check()
@@ -131,7 +122,7 @@ void Check()
 MicrocodeKind Kind(int file)
 {
     Bytes b = Slot(file);
-    if (model.unreadable_from && model.step + 1 >= model.unreadable_from &&
+    if (model.unreadable_from && model.inject.step + 1 >= model.unreadable_from &&
         file == model.unreadable && b != NONE)
         return MICROCODE_UNREADABLE;
     if (b == NONE)
@@ -146,7 +137,7 @@ int WriteImage(int file)
     model.log.push_back(std::string("write ") + kFileNames[file]);
     bool ok = Go();
     /* A write that fails, or is ended, leaves a piece of the image. */
-    if (!model.ended || model.step == model.fail_at)
+    if (!model.inject.ended || model.inject.failing())
         model.file[file] = ok ? IMAGE : PART;
     Check();
     return ok;
@@ -260,8 +251,7 @@ void Prepare(const Start &s, int fail_at, bool end, bool windows95 = false)
     if (s.aside != NONE)
         model.aside.push_back(s.aside);
     model.variant = s.variant;
-    model.fail_at = fail_at;
-    model.end = end;
+    model.inject.arm(fail_at, end);
     model.windows95 = windows95;
     model.had_board = BoardThere();
 }
@@ -294,7 +284,7 @@ void ExpectDone(int option, const std::string &what)
 {
     EXPECT_EQ(option, model.variant) << what;
     /* Nothing left behind, unless removing it was what failed. */
-    if (model.fail_at == 0 || model.fail_at > model.step)
+    if (model.inject.fail_at == 0 || model.inject.fail_at > model.inject.step)
         EXPECT_EQ(NONE, model.file[DXR2_FILE_NEW_IMAGE]) << what;
     if (option > 0) {
         EXPECT_EQ(IMAGE, model.file[DXR2_FILE_MICROCODE]) << what;
@@ -347,7 +337,7 @@ int Operations(const Start &s, int option, bool windows95)
 {
     Prepare(s, 0, false, windows95);
     Dxr2ChangeFiles(&kModelFiles, s.variant, option);
-    return model.step + 6;
+    return model.inject.step + 6;
 }
 
 TEST(Dxr2MicrocodeSteps, AFailureAtAnyStepPutsBackWhatTheChangeDid)
@@ -362,7 +352,7 @@ TEST(Dxr2MicrocodeSteps, AFailureAtAnyStepPutsBackWhatTheChangeDid)
                                        std::to_string(n) + " fails: ";
                     int ok = Dxr2ChangeFiles(&kModelFiles, s.variant, option);
                     /* The sweep goes past the last operation a failure adds. */
-                    EXPECT_FALSE(n == last && model.step >= n) << what << "the sweep ends too soon";
+                    EXPECT_FALSE(n == last && model.inject.struck) << what << "the sweep ends too soon";
                     EXPECT_FALSE(model.board_lost) << what << Files();
                     if (ok)
                         ExpectDone(option, what + Files());
@@ -376,8 +366,7 @@ TEST(Dxr2MicrocodeSteps, AFailureAtAnyStepPutsBackWhatTheChangeDid)
  * disc, forces 50 Hz and goes back again. */
 void ExpectPutRightAtTheNextStart(const std::string &what)
 {
-    model.fail_at = 0;
-    model.ended = false;
+    model.inject.disarm();
     model.unreadable_from = 0;
     int mode = model.variant;
     EXPECT_EQ(1, Dxr2RepairFiles(&kModelFiles, mode)) << what << Files();
@@ -407,7 +396,7 @@ TEST(Dxr2MicrocodeSteps, AnEndAtAnyRealOperationIsPutRightAtTheNextStart)
             for (int option = 0; option < 3; ++option) {
                 Prepare(s, 0, false, windows95);
                 Dxr2ChangeFiles(&kModelFiles, s.variant, option);
-                for (int n = 1, last = model.step + 1; n <= last; ++n) {
+                for (int n = 1, last = model.inject.step + 1; n <= last; ++n) {
                     Prepare(s, n, true, windows95);
                     std::string what = std::string(s.what) + " to " + std::to_string(option) +
                                        (windows95 ? " on Windows 95" : "") +
@@ -456,7 +445,7 @@ TEST(Dxr2MicrocodeSteps, AFileThatBecomesUnreadableDuringAChangeLosesNothing)
                 for (int option = 0; option < 3; ++option) {
                     Prepare(s, 0, false, windows95);
                     Dxr2ChangeFiles(&kModelFiles, s.variant, option);
-                    for (int n = 2, last = model.step; n <= last; ++n) {
+                    for (int n = 2, last = model.inject.step; n <= last; ++n) {
                         Prepare(s, 0, false, windows95);
                         model.unreadable = file;
                         model.unreadable_from = n;
