@@ -67,7 +67,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) the Mirabeam authors"
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 !define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !define MUI_ABORTWARNING
-!define MUI_WELCOMEPAGE_TEXT "This will install ${PRODUCT} ${VERSION}, which turns infrared remote controls, joysticks and the keyboard into remote controls for DVD and media players.$\r$\n$\r$\nIf Mirabeam is running, it is asked to exit first; your settings are kept.$\r$\n$\r$\nClick Next to continue."
+!define MUI_WELCOMEPAGE_TEXT "This will install ${PRODUCT} ${VERSION}, which controls nine players, DVD and media player programs, from serial IR receivers, IRMan, joysticks, the X10, Animax and Fast Media remotes through their software, lircd or WinLIRC on the network, the keyboard and a phone paired by a code on the TV. It starts and stops the players, shows each key in an on-screen display on the TV and the status on a character LCD, serves keys to LIRC clients and sets the TV output of decoder boards.$\r$\n$\r$\nIf Mirabeam is running, it is asked to exit first; your settings are kept.$\r$\n$\r$\nClick Next to continue."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\mirabeam.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Mirabeam now"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\mirabeam.htm"

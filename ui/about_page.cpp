@@ -25,12 +25,16 @@ static ControlEntry aboutRows[] = {
     {"HYPERLINK", 0, 84, 188, 160, 16, HomepageAddress, WS_VISIBLE, HomepageAddress},
     {"HYPERLINK", 0, 84, 204, 80, 16, "Documentation", WS_VISIBLE, 0},
     {"STATIC", 0, 240, 28, 0, 0, "ICON", WS_VISIBLE | SS_ICON, 0},
-    {"STATIC", 0, 20, 30, 210, 52,
-     "Mirabeam turns infrared remotes, joysticks and the keyboard into remote controls for DVD "
-     "and media players, and shows their status on an LCD.", WS_VISIBLE, 0},
-    {"STATIC", 0, 20, 88, 260, 16, "Version " MIRABEAM_VERSION, WS_VISIBLE, 0},
-    {"STATIC", 0, 20, 108, 260, 16, MIRABEAM_COPYRIGHT, WS_VISIBLE, 0},
-    {"STATIC", 0, 20, 128, 260, 32,
+    /* What Mirabeam does: the same list as the manual, the README, readme.txt
+     * and the setup's welcome page. */
+    {"STATIC", 0, 20, 102, 260, 84,
+     "Serial IR receivers, IRMan, joysticks, X10, Animax and Fast Media remotes, lircd, WinLIRC, "
+     "the keyboard and a phone paired by a code on the TV control nine players, which Mirabeam "
+     "starts and stops. It has an on-screen display and a character LCD, serves keys to LIRC "
+     "clients and sets decoder boards' TV output.", WS_VISIBLE, 0},
+    {"STATIC", 0, 20, 30, 210, 16, "Version " MIRABEAM_VERSION, WS_VISIBLE, 0},
+    {"STATIC", 0, 20, 46, 210, 28, MIRABEAM_COPYRIGHT, WS_VISIBLE, 0},
+    {"STATIC", 0, 20, 74, 260, 28,
      "Free software: use, copy and change it under the terms in license.txt.", WS_VISIBLE, 0},
 };
 

@@ -40,12 +40,14 @@ TEST(AboutPage, ControlsAsTabled)
         {"HYPERLINK", 84, 188, 160, 16, MIRABEAM_HOMEPAGE, WS_CHILD | WS_VISIBLE},
         {"HYPERLINK", 84, 204, 80, 16, "Documentation", WS_CHILD | WS_VISIBLE},
         {"STATIC", 240, 28, 0, 0, "ICON", WS_CHILD | WS_VISIBLE | SS_ICON},
-        {"STATIC", 20, 30, 210, 52,
-         "Mirabeam turns infrared remotes, joysticks and the keyboard into remote controls for DVD "
-         "and media players, and shows their status on an LCD.", WS_CHILD | WS_VISIBLE},
-        {"STATIC", 20, 88, 260, 16, "Version " MIRABEAM_VERSION, WS_CHILD | WS_VISIBLE},
-        {"STATIC", 20, 108, 260, 16, MIRABEAM_COPYRIGHT, WS_CHILD | WS_VISIBLE},
-        {"STATIC", 20, 128, 260, 32,
+        {"STATIC", 20, 102, 260, 84,
+         "Serial IR receivers, IRMan, joysticks, X10, Animax and Fast Media remotes, lircd, WinLIRC, "
+         "the keyboard and a phone paired by a code on the TV control nine players, which Mirabeam "
+         "starts and stops. It has an on-screen display and a character LCD, serves keys to LIRC "
+         "clients and sets decoder boards' TV output.", WS_CHILD | WS_VISIBLE},
+        {"STATIC", 20, 30, 210, 16, "Version " MIRABEAM_VERSION, WS_CHILD | WS_VISIBLE},
+        {"STATIC", 20, 46, 210, 28, MIRABEAM_COPYRIGHT, WS_CHILD | WS_VISIBLE},
+        {"STATIC", 20, 74, 260, 28,
          "Free software: use, copy and change it under the terms in license.txt.", WS_CHILD | WS_VISIBLE},
     };
     for (size_t i = 0; i < made.size(); ++i) {
@@ -81,6 +83,44 @@ TEST(AboutPage, ControlsAsTabled)
     RECT icon = ChildRect(rows[4]);
     EXPECT_GT(icon.right - icon.left, 0);
     EXPECT_GT(icon.bottom - icon.top, 0);
+}
+
+/* Every text shows whole in its own box at the page's font: wrapped as a
+ * static control wraps it, no taller or wider than the box, and no box
+ * overlaps another or leaves the group box. */
+TEST(AboutPage, EveryTextFitsItsBoxAndNoBoxesOverlap)
+{
+    PageHost host;
+    HWND page = host.show(&AboutPage);
+    ASSERT_NE(nullptr, page);
+    std::vector<HWND> rows = Children(page);
+    ASSERT_FALSE(rows.empty());
+    RECT frame = ChildRect(rows[0]);
+    std::vector<RECT> boxes;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        HWND row = rows[i];
+        RECT box = ChildRect(row);
+        SCOPED_TRACE("row " + std::to_string(i) + " \"" + WindowText(row) + "\"");
+        EXPECT_TRUE(box.left > frame.left && box.right < frame.right && box.top > frame.top &&
+                    box.bottom < frame.bottom)
+            << "inside the group box";
+        for (const RECT &other : boxes) {
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &box, &other)) << "overlaps an earlier row";
+        }
+        boxes.push_back(box);
+        if (_stricmp(ClassName(row).c_str(), "STATIC") != 0 || (GetWindowLongA(row, GWL_STYLE) & SS_ICON))
+            continue;
+        std::string text = WindowText(row);
+        HDC dc = GetDC(row);
+        HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(row, WM_GETFONT, 0, 0));
+        RECT need = {0, 0, box.right - box.left, 0};
+        DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        ReleaseDC(row, dc);
+        EXPECT_LE(need.right, box.right - box.left) << "a word wider than the box";
+        EXPECT_LE(need.bottom, box.bottom - box.top) << "needs " << need.bottom << " pixels";
+    }
 }
 
 TEST(AboutPage, DocumentationExtractsTheManual)
