@@ -156,13 +156,16 @@ static int WebSelectPlayer(int n)
     return 0;
 }
 
+/* The code stays on the TV while it can be used. */
 static void ShowPairingCode(const char *code)
 {
-    if (!code)
+    if (!code) {
+        OsdHoldText(0);
         return;
+    }
     char text[48];
     snprintf(text, sizeof text, "Pairing code\r\n%s", code);
-    OsdShowText(text);
+    OsdHoldText(text);
 }
 
 void ConnectSubsystems(void)

@@ -30,6 +30,10 @@ void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome);
  * screen is cut at its end with "..."; the window text is what is shown. */
 void OsdShowText(const char *text);
 
+/* Shows text as OsdShowText does, but keeps it until OsdHoldText(0): a key
+ * shown meanwhile stays its time, then the held text comes back. */
+void OsdHoldText(const char *text);
+
 /* Hides the display and destroys its window; later keys show nothing. */
 void OsdStop(void);
 

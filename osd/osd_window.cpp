@@ -41,9 +41,11 @@ static struct {
     unsigned last_key;
     unsigned stay_ms;
     char text[OSD_TEXT_SIZE];
+    char held[OSD_TEXT_SIZE]; /* shown whenever nothing else is, until let go */
 } osd;
 
 static void HideOsd(void);
+static void ShowHeld(void);
 
 /* Windows 2000 or later: NT platform, major version 5 and up. */
 static int SystemIsNt5(void)
@@ -99,7 +101,10 @@ static LRESULT CALLBACK OsdWindowProc(HWND window, UINT message, WPARAM wparam, 
         {
             unsigned now = GetTickCount();
             if (OsdHideDue(osd.last_key, now, osd.stay_ms)) {
-                HideOsd();
+                if (osd.held[0])
+                    ShowHeld();
+                else
+                    HideOsd();
             } else {
                 SetTimer(window, OSD_TIMER, osd.stay_ms - (now - osd.last_key), 0);
             }
@@ -245,7 +250,8 @@ static void ShowLines(const OsdLine *lines, int count)
     SetTimer(osd.window, OSD_TIMER, osd.stay_ms, 0);
 }
 
-void OsdShowText(const char *text)
+/* Lines of text separated by "\r\n", shown; the stay starts anew. */
+static void ShowTextLines(const char *text)
 {
     enum { MOST_LINES = 4 };
     char copy[OSD_TEXT_SIZE];
@@ -262,6 +268,33 @@ void OsdShowText(const char *text)
         line = end ? end + 2 : 0;
     }
     ShowLines(lines, count);
+}
+
+void OsdShowText(const char *text)
+{
+    ShowTextLines(text);
+}
+
+/* The held text, with no end of its own. */
+static void ShowHeld(void)
+{
+    ReleaseStatus();
+    ShowTextLines(osd.held);
+    if (osd.window)
+        KillTimer(osd.window, OSD_TIMER);
+}
+
+void OsdHoldText(const char *text)
+{
+    if (text && *text) {
+        lstrcpynA(osd.held, text, sizeof osd.held);
+        ShowHeld();
+        return;
+    }
+    if (!osd.held[0])
+        return;
+    osd.held[0] = 0;
+    HideOsd();
 }
 
 void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome)
@@ -307,6 +340,7 @@ void OsdKeyObserver(const KeyEvent *event, const KeyOutcome *outcome)
 void OsdStop(void)
 {
     osd.stopped = 1;
+    osd.held[0] = 0;
     ReleaseStatus();
     if (osd.window) {
         HideOsd();

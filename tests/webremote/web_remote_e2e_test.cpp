@@ -53,6 +53,17 @@ std::string OsdText(DWORD pid)
     return "";
 }
 
+bool OsdShown(DWORD pid)
+{
+    for (HWND w = FindWindowA("MirabeamOsd", 0); w; w = FindWindowExA(0, w, "MirabeamOsd", 0)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid)
+            return IsWindowVisible(w) != 0;
+    }
+    return false;
+}
+
 class WebRemote : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,8 +87,10 @@ protected:
     {
         return Exchange(port_, Request(port_, "POST", target, body, extra));
     }
-    /* Pairs as the page does, with the code the on-screen display shows. */
-    std::string Pair()
+    /* Pairs as the page does, with the code the on-screen display shows
+     * (with stays: after checking that the code stays on the screen past a
+     * key's time, 2.5 s here, and goes once it was used). */
+    std::string Pair(bool stays = false)
     {
         HttpAnswer started = Post("/api/pair/start", "{}");
         EXPECT_EQ(200, started.status) << started.body;
@@ -90,8 +103,14 @@ protected:
             code = text.substr(14);
             return true;
         })) << OsdText(program_->pid());
+        if (stays)
+            EXPECT_FALSE(WaitFor([&] { return !OsdShown(program_->pid()); }, 4000))
+                << "the code left the screen while it could still be used";
         HttpAnswer paired = Post("/api/pair", "{\"pin\":\"" + code + "\"}");
         EXPECT_EQ(200, paired.status) << paired.body;
+        if (stays)
+            EXPECT_TRUE(WaitFor([&] { return !OsdShown(program_->pid()); }))
+                << "the code leaves the screen once used";
         std::string token = JsonValue(paired.body, "token");
         EXPECT_EQ(32u, token.size()) << paired.body;
         EXPECT_EQ(token.npos, token.find_first_not_of("0123456789abcdef"));
@@ -162,7 +181,7 @@ TEST_F(WebRemote, PairsServesThePageAndTheStateAndRefusesWhatIsNotAllowed)
     EXPECT_EQ(401, Post("/api/press", "{\"function\":0,\"action\":\"press\"}").status);
     EXPECT_EQ(401, Exchange(port_, Request(port_, "GET", "/api/state", "", Bearer(std::string(32, 'a')))).status);
 
-    token_ = Pair();
+    token_ = Pair(true);
     ini_ = ReadFile(program_->iniPath());
     EXPECT_EQ(std::string::npos, ini_.find(token_)) << "only a hash is kept";
     EXPECT_NE(std::string::npos, ini_.find("Token1=")) << ini_;
