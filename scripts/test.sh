@@ -112,6 +112,7 @@ else
     pass "Windows 98 pass (whole_program, by_version)" win98 win98 -L "$win98_labels" "$@"
 fi
 printf '%s\n' "${timings[@]}"
+python3 "$top/scripts/artifacts-index.py" "$build/artifacts" "$top/resources/manual.htm"
 if [ ${#failed[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failed[@]}"
     exit 1
