@@ -158,6 +158,7 @@ static int WebSelectPlayer(int n)
 
 static void ShowPairingCode(const char *code)
 {
+    DisplayShowCode(code);
     if (!code)
         return;
     char text[48];
