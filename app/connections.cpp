@@ -159,6 +159,7 @@ static int WebSelectPlayer(int n)
 /* The code stays on the TV while it can be used. */
 static void ShowPairingCode(const char *code)
 {
+    DisplayShowCode(code);
     if (!code) {
         OsdHoldText(0);
         return;

@@ -28,6 +28,9 @@ void DisplayStart(void);
  * by now, and stops the poll. A parallel display whose writer does not end
  * within LCD_WRITER_STOP_LIMIT_MS keeps its port for that writer. */
 void DisplayStop(void);
+/* Shows the web remote's pairing code on the bottom line of the display
+ * (now and at every start while it is open); null gives the line back. */
+void DisplayShowCode(const char *code);
 /* Callback of the poll timer: reads DVD Station's panel or asks WinAmp. */
 void CALLBACK PollPlayerStatus(HWND window, UINT message, UINT_PTR id, DWORD time);
 void ReadStationPanel(void);

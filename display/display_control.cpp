@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <mmsystem.h>
+#include <stdio.h>
 
 #include "core/settings.h"
 #include "display/display.h"
@@ -38,6 +39,25 @@ static unsigned long Microseconds(void)
         return (unsigned long)(now.QuadPart / frequency * 1000000 +
                                now.QuadPart % frequency * 1000000 / frequency);
     return timeGetTime() * 1000ul;
+}
+
+/* The pairing code on the bottom line, "" for none. */
+static char shownCode[LCD_CODE_LINE_MAX + 1];
+
+/* Holds the bottom line for the shown code at the geometry of Lcd.text. */
+static void HoldCodeLine(void)
+{
+    char line[LCD_CODE_LINE_MAX + 1];
+    LcdCodeLine(shownCode, Lcd.text.width, line, sizeof line);
+    LcdTextHoldBottom(&Lcd.text, shownCode[0] ? line : 0);
+}
+
+void DisplayShowCode(const char *code)
+{
+    snprintf(shownCode, sizeof shownCode, "%s", code ? code : "");
+    HoldCodeLine();
+    if (runningPort)
+        LcdFlush();
 }
 
 static const LcdClock windowsClock = {SleepMs, Microseconds};
@@ -131,6 +151,7 @@ void DisplayStart(void)
     if (DisplayPort == 0)
         return;
     LcdSetGeometry(DisplayWidth, DisplayLines);
+    HoldCodeLine();
     NowPlayingReset();
     if (!(IsSerialDisplayPort(DisplayPort) ? StartSerial() : StartParallel()))
         return;

@@ -196,10 +196,15 @@ const LcdOps Hd44780Ops = {Hd44780Put, Hd44780DefineGlyph, Hd44780Clear, Hd44780
 
 void LcdFlush(void)
 {
-    if (Lcd.hand_over)
+    if (Lcd.hand_over) {
         Lcd.hand_over(&Lcd.text);
-    else
-        LcdTextFlush(&Lcd.text, &Hd44780Ops, 0);
+        return;
+    }
+    /* The held line goes out; the wanted text keeps what lies below it. */
+    LcdText sent = Lcd.text;
+    LcdTextApplyHold(&sent);
+    LcdTextFlush(&sent, &Hd44780Ops, 0);
+    memcpy(Lcd.text.shown_text, sent.shown_text, sizeof Lcd.text.shown_text);
 }
 
 void LcdOff(void)

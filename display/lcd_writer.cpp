@@ -10,6 +10,7 @@ static struct {
     CRITICAL_SECTION lock;
     int lock_made;
     char latest[LCD_MAX_LINES][LCD_MAX_WIDTH];  /* under lock */
+    LcdHeldLine latest_hold;                    /* its hold, under lock */
     LcdText model;  /* the thread's: wanted as taken, shown as sent */
     NameOverlay name;
 } writer;
@@ -21,8 +22,10 @@ static DWORD WINAPI LcdWriterThread(LPVOID)
     while (WaitForMultipleObjects(2, events, FALSE, wait) != WAIT_OBJECT_0) {
         EnterCriticalSection(&writer.lock);
         memcpy(writer.model.wanted_text, writer.latest, sizeof writer.latest);
+        writer.model.bottom = writer.latest_hold;
         LeaveCriticalSection(&writer.lock);
         long next = NameOverlayCompose(&writer.name, &writer.model, GetTickCount());
+        LcdTextApplyHold(&writer.model);
         LcdTextFlush(&writer.model, &Hd44780Ops, 0);
         wait = next < 0 ? INFINITE : (DWORD)next;
     }
@@ -39,6 +42,7 @@ int LcdWriterStart(int name_line)
     }
     writer.model = Lcd.text;
     memcpy(writer.latest, Lcd.text.wanted_text, sizeof writer.latest);
+    writer.latest_hold = Lcd.text.bottom;
     NameOverlayStart(&writer.name, name_line, &writer.model);
     writer.stop_event = CreateEventA(0, TRUE, FALSE, 0);
     writer.wake_event = CreateEventA(0, FALSE, FALSE, 0);
@@ -61,6 +65,7 @@ void LcdWriterHandOver(const LcdText *text)
         return;
     EnterCriticalSection(&writer.lock);
     memcpy(writer.latest, text->wanted_text, sizeof writer.latest);
+    writer.latest_hold = text->bottom;
     LeaveCriticalSection(&writer.lock);
     SetEvent(writer.wake_event);
 }

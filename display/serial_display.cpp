@@ -35,6 +35,7 @@ struct SerialWriter {
     CRITICAL_SECTION lock;
     int lock_made;
     char latest[LCD_MAX_LINES][LCD_MAX_WIDTH];
+    LcdHeldLine latest_hold;  /* the hold of the latest text */
     unsigned latest_serial;
     /* The thread's own. */
     LcdText model;            /* wanted: the text taken; shown: what the module has */
@@ -239,9 +240,11 @@ static DWORD TakeLatest(SerialWriter *w)
 {
     EnterCriticalSection(&w->lock);
     memcpy(w->model.wanted_text, w->latest, sizeof w->latest);
+    w->model.bottom = w->latest_hold;
     w->taken_serial = w->latest_serial;
     LeaveCriticalSection(&w->lock);
     long next = NameOverlayCompose(&w->name, &w->model, GetTickCount());
+    LcdTextApplyHold(&w->model);
     return next < 0 ? INFINITE : (DWORD)next;
 }
 
@@ -369,6 +372,7 @@ int SerialDisplayStart(int com, unsigned baud, const LcdText *text, int name_lin
     w->model = *text;
     LcdTextBlank(&w->model);
     memcpy(w->latest, w->model.wanted_text, sizeof w->latest);
+    w->latest_hold = text->bottom;
     w->latest_serial = w->taken_serial = 0;
     w->batch.count = w->batch.dropped = 0;
     w->name_line = name_line;
@@ -404,6 +408,7 @@ void SerialDisplayHandOver(const LcdText *text)
         return;
     EnterCriticalSection(&w->lock);
     memcpy(w->latest, text->wanted_text, sizeof w->latest);
+    w->latest_hold = text->bottom;
     ++w->latest_serial;
     LeaveCriticalSection(&w->lock);
     SetEvent(w->wake_event);

@@ -17,6 +17,7 @@ void LcdTextSetGeometry(LcdText *text, int width_index, int lines_index)
     text->width = widths[text->width_index];
     text->lines = lineCounts[text->lines_index];
     text->span_lines = 0;
+    LcdTextHoldBottom(text, 0);
 }
 
 void LcdTextBlank(LcdText *text)
@@ -78,4 +79,52 @@ void LcdTextStop(const LcdOps *ops, void *ctx)
 {
     ops->clear(ctx);
     ops->power(ctx, 0);
+}
+
+void LcdTextHoldBottom(LcdText *text, const char *line)
+{
+    text->bottom.held = line != 0;
+    memset(text->bottom.text, ' ', sizeof text->bottom.text);
+    if (!line)
+        return;
+    for (int i = 0; i < text->width && i < LCD_MAX_WIDTH && line[i]; ++i)
+        text->bottom.text[i] = line[i];
+}
+
+void LcdTextApplyHold(LcdText *text)
+{
+    if (!text->bottom.held || text->lines < 1 || text->lines > LCD_MAX_LINES)
+        return;
+    memcpy(text->wanted_text[text->lines - 1], text->bottom.text, sizeof text->bottom.text);
+}
+
+void LcdCodeLine(const char *code, int width, char *out, int out_size)
+{
+    if (out_size <= 0)
+        return;
+    if (width > LCD_CODE_LINE_MAX)
+        width = LCD_CODE_LINE_MAX;
+    if (width > out_size - 1)
+        width = out_size - 1;
+    if (width < 0)
+        width = 0;
+    memset(out, ' ', (size_t)width);
+    out[width] = 0;
+    if (!code)
+        return;
+    size_t code_length = strnlen(code, LCD_CODE_LINE_MAX);
+    static const char *const labels[] = {"Pairing code ", "Code ", ""};
+    const char *label = "";
+    for (const char *candidate : labels)
+        if (strlen(candidate) + code_length <= (size_t)width) {
+            label = candidate;
+            break;
+        }
+    size_t label_length = strlen(label);
+    size_t length = label_length + code_length;
+    if (length > (size_t)width)
+        length = (size_t)width;
+    char *at = out + ((size_t)width - length) / 2;
+    for (size_t i = 0; i < length; ++i)
+        at[i] = i < label_length ? label[i] : code[i - label_length];
 }

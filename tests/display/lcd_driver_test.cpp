@@ -244,4 +244,77 @@ TEST(StatusLayout, WideValuesRunOnAndLaterItemsRepaintTheirColumns)
     EXPECT_EQ(" 01102483648    ", lcd.Line(1));
 }
 
+struct CodeLineCase {
+    const char *code;
+    int width, out_size;
+    std::string line;
+};
+
+TEST(CodeLine, FitsEveryWidthCentredAndStaysInItsBuffer)
+{
+    const CodeLineCase cases[] = {
+        {"123456", 16, 41, "  Code 123456   "},
+        {"123456", 20, 41, "Pairing code 123456 "},
+        {"123456", 24, 41, "  Pairing code 123456   "},
+        {"123456", 40, 41, std::string(10, ' ') + "Pairing code 123456" + std::string(11, ' ')},
+        {"123456", 8, 41, " 123456 "},
+        {"123456", 4, 41, "1234"},                   /* cut, never past the line */
+        {"123456", 40, 10, " 123456  "},              /* the buffer bounds the line */
+        {"123456", 100, 60, std::string(10, ' ') + "Pairing code 123456" + std::string(11, ' ')},
+        {0, 16, 41, std::string(16, ' ')},
+        {"123456", -3, 41, ""},
+    };
+    for (const CodeLineCase &c : cases) {
+        char out[64];
+        memset(out, '#', sizeof out);
+        LcdCodeLine(c.code, c.width, out, c.out_size);
+        EXPECT_EQ(c.line, std::string(out)) << c.width << "/" << c.out_size;
+        EXPECT_EQ('#', out[c.line.size() + 1]) << "nothing written past the terminator";
+    }
+    char untouched = '#';
+    LcdCodeLine("123456", 16, &untouched, 0);
+    EXPECT_EQ('#', untouched);
+}
+
+struct HoldCase {
+    const char *what;
+    int width_index, lines_index;
+    std::string values;  /* the bottom line without the hold */
+    std::string above;   /* the line above it meanwhile ("" for none) */
+};
+
+class HeldBottomLine : public ::testing::TestWithParam<HoldCase> {};
+
+/* The code stands on the bottom line while status items keep coming; given
+ * back, the line shows the newest items again. */
+TEST_P(HeldBottomLine, ShowsTheCodeThenTheNewestItems)
+{
+    const HoldCase &c = GetParam();
+    SimulatedLcd lcd(c.width_index, c.lines_index, true);
+    lcd.Start();
+    const int bottom = Lcd.text.lines - 1;
+    ShowStatusItem(STATUS_TITLE, 3);
+    char code_line[LCD_CODE_LINE_MAX + 1];
+    LcdCodeLine("654321", Lcd.text.width, code_line, sizeof code_line);
+    LcdTextHoldBottom(&Lcd.text, code_line);
+    LcdFlush();
+    EXPECT_EQ(code_line, lcd.Line(bottom));
+    ShowStatusItem(STATUS_CHAPTER, 12);
+    ShowStatusItem(STATUS_TIME, 0x01020300);
+    EXPECT_EQ(code_line, lcd.Line(bottom));
+    if (bottom > 0)
+        EXPECT_EQ(c.above, lcd.Line(bottom - 1));
+    LcdTextHoldBottom(&Lcd.text, 0);
+    LcdFlush();
+    EXPECT_EQ(c.values, lcd.Line(bottom));
+    EXPECT_EQ(0u, lcd.model.fault_flags) << lcd.model.first_fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometries, HeldBottomLine,
+    ::testing::Values(HoldCase{"w16l1", 0, 0, " 03 12 01:02:03 ", ""},
+                      HoldCase{"w20l2", 1, 1, "   03 12 01:02:03   ", "   TI CH   TIME     "},
+                      HoldCase{"w20l4", 1, 2, std::string(20, ' '), "   03 12 01:02:03   "}),
+    [](const ::testing::TestParamInfo<HoldCase> &info) { return std::string(info.param.what); });
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/status_item.h"
+#include "lirc/lircd_server.h"
 #include "support/harness.h"
 #include "support/installers.h"
 #include "support/matrix_module.h"
@@ -20,6 +21,7 @@
 #include "support/player_standin/player_status.h"
 #include "support/running_player.h"
 #include "support/screenshot.h"
+#include "webremote/http_client.h"
 
 namespace {
 
@@ -281,6 +283,49 @@ TEST(SerialDisplay, PulledOutAndPutBackTheModuleIsDrawnInFull)
     printf("whole program, Exit during the retries took %.0f ms\n", NowMs() - before);
     EXPECT_LT(NowMs() - before, 3000.0);
     ASSERT_TRUE(end.cable.plugIn()) << end.cable.error();
+}
+
+/* The web remote's pairing code stands on the bottom line while it is
+ * open, the status values keep their other line, and the line shows the
+ * newest values again once the code is used. */
+TEST(SerialDisplay, PairingCodeHoldsTheBottomLineUntilItIsUsed)
+{
+    ModuleEnd end(3);
+    ASSERT_TRUE(end.open()) << end.cable.error();
+    unsigned web_port = FreeTcpPort();
+    ASSERT_NE(0u, web_port);
+    Mirabeam program(std::string(WINAMP_SELECTED) + "DisplayPort=6\r\nDisplayLines=1\r\n"
+                     "[Web Remote]\r\nEnabled=1\r\nPort=" + std::to_string(web_port) +
+                     "\r\nNetwork=0\r\n");
+    WinAmpPlaying winamp;
+    ASSERT_TRUE(winamp.start(program));
+    winamp.set(1, 0, 61000);
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(end.shows({LABELS16, "    01" + Sign(0) + "00:01:01 "}));
+    ASSERT_TRUE(WaitFor([&] { return Exchange(web_port, Request(web_port, "GET", "/")).status == 200; }));
+
+    HttpAnswer started = Exchange(web_port, Request(web_port, "POST", "/api/pair/start", "{}"));
+    ASSERT_EQ(200, started.status) << started.body;
+    std::string code;
+    ASSERT_TRUE(WaitFor([&] {
+        end.pump();
+        std::string bottom = end.module.line(1, 16);
+        if (bottom.compare(0, 7, "  Code ") != 0 || bottom.compare(13, 3, "   ") != 0)
+            return false;
+        code = bottom.substr(7, 6);
+        return code.find_first_not_of("0123456789") == std::string::npos;
+    })) << end.module.line(1, 16);
+    EXPECT_EQ(LABELS16, end.module.line(0, 16));
+    winamp.set(1, 0, 62000);
+    end.pump(1100);  /* two polls: the time changes under the held line */
+    EXPECT_EQ("  Code " + code + "   ", end.module.line(1, 16));
+
+    HttpAnswer paired = Exchange(web_port, Request(web_port, "POST", "/api/pair",
+                                                    "{\"pin\":\"" + code + "\"}"));
+    EXPECT_EQ(200, paired.status) << paired.body;
+    EXPECT_TRUE(end.shows({LABELS16, "    01" + Sign(0) + "00:01:02 "}));
+    end.expectNoFault();
+    EXPECT_EQ(0, program.exitNormally());
 }
 
 void Choose(HWND page, int id, int row)

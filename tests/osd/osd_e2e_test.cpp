@@ -17,6 +17,7 @@
 #include "support/msglog.h"
 #include "support/null_modem.h"
 #include "support/player_standin/player_status.h"
+#include "support/running_player.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -95,65 +96,6 @@ HWND FocusOf(HWND window)
     return GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &info) ? info.hwndFocus : 0;
 }
 
-/* The WinAmp stand-in, installed, running and in the foreground. */
-struct WinAmpStandIn {
-    TestInstall install;
-    HANDLE process = 0;
-    HWND window = 0;
-    std::string log;
-
-    /* playing: it plays track 1 from its start, the time running on. */
-    bool Start(const Mirabeam &program, bool playing = false)
-    {
-        std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
-        RegisterAppPath(install, "WINAMP.EXE", exe);
-        log = program.dir().file("winamp.log");
-        if (playing)
-            SetEnvironmentVariableA(WINAMP_PLAYING_ENV, "1");
-        process = StartProcess(exe, "\"" + log + "\"");
-        SetEnvironmentVariableA(WINAMP_PLAYING_ENV, 0);
-        return process && WaitFor([&] { return (window = FindWindowA("Winamp v1.x", 0)) != 0; },
-                                  30000);
-    }
-    /* Fills the screen, as a player in full screen does. */
-    void FillScreen()
-    {
-        SetWindowPos(window, 0, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                     GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    /* Shows it and brings it to the front, as a user's click would. */
-    bool Front()
-    {
-        ShowWindow(window, SW_SHOWNORMAL);
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            SetForegroundWindow(window);
-            /* In front, and its activation handled: the focus is where the
-             * stand-in puts it. */
-            if (WaitFor([&] { return GetForegroundWindow() == window && FocusOf(window) != 0; }, 2000))
-                return true;
-        }
-        return false;
-    }
-    int Count(unsigned long command)
-    {
-        int n = 0;
-        for (const LoggedMessage &m : FilterMessages(ReadMessageLog(log), {WM_COMMAND}))
-            n += m.wparam == command;
-        return n;
-    }
-    int Clicks() { return (int)FilterMessages(ReadMessageLog(log), {WM_LBUTTONDOWN}).size(); }
-    ~WinAmpStandIn()
-    {
-        if (!process)
-            return;
-        if (window)
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        if (WaitExit(process) < 0)
-            TerminateProcess(process, 1);
-        CloseHandle(process);
-    }
-};
-
 /* Starts xdotool on the virtual display (Wine gives no wait for a program
  * of the host's): the caller waits for what it did. */
 bool Xdotool(const char *arguments)
@@ -206,11 +148,11 @@ protected:
     void Start(const std::string &more_settings, bool playing = false)
     {
         program_.reset(new Mirabeam(WinAmpIni(more_settings)));
-        player_.reset(new WinAmpStandIn);
-        ASSERT_TRUE(player_->Start(*program_, playing));
+        player_.reset(new WinAmpPlaying);
+        ASSERT_TRUE(player_->start(*program_, playing));
         ASSERT_TRUE(program_->start());
-        ASSERT_TRUE(player_->Front());
-        focus_ = FocusOf(player_->window);
+        ASSERT_TRUE(player_->front());
+        focus_ = FocusOf(player_->window());
     }
     void TearDown() override
     {
@@ -237,8 +179,8 @@ protected:
     /* The player kept the foreground and its focus. */
     void ExpectPlayerKeptTheFocus()
     {
-        EXPECT_EQ(player_->window, GetForegroundWindow());
-        EXPECT_EQ(focus_, FocusOf(player_->window));
+        EXPECT_EQ(player_->window(), GetForegroundWindow());
+        EXPECT_EQ(focus_, FocusOf(player_->window()));
     }
     /* ms from now until the display is hidden, -1 when not within limit. */
     int MsUntilHidden(HWND window, int limit_ms)
@@ -261,7 +203,7 @@ protected:
     void Settle() { SendToProgram(program_->window(), WM_NULL, 0, 0); }
 
     std::unique_ptr<Mirabeam> program_;
-    std::unique_ptr<WinAmpStandIn> player_;
+    std::unique_ptr<WinAmpPlaying> player_;
     HWND focus_ = 0;
 };
 
@@ -272,7 +214,7 @@ TEST_F(OsdTest, ShowsTheFunctionInOneTopmostWindowThatTakesNoFocusAndGoesAfterTh
 
     HWND osd = Key("5", "Volume Up");
     ASSERT_TRUE(osd);
-    EXPECT_TRUE(WaitFor([&] { return player_->Count(WINAMP_VOLUME_UP) == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return player_->commands(WINAMP_VOLUME_UP) == 1; }));
     ExpectPlayerKeptTheFocus();
 
     LONG style = GetWindowLongA(osd, GWL_STYLE), ex = GetWindowLongA(osd, GWL_EXSTYLE);
@@ -301,14 +243,14 @@ TEST_F(OsdTest, ShowsTheFunctionInOneTopmostWindowThatTakesNoFocusAndGoesAfterTh
     /* The mouse goes through it: a real click at its middle reaches the
      * player below (before Windows 2000 by the display hiding and giving
      * the press again). */
-    player_->FillScreen();
+    player_->fillScreen();
     RECT r;
     GetWindowRect(osd, &r);
     POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ASSERT_TRUE(IsWindowVisible(osd));
-    int clicks = player_->Clicks();
+    size_t clicks = player_->clicks();
     ASSERT_TRUE(Click(middle));
-    EXPECT_TRUE(WaitFor([&] { return player_->Clicks() == clicks + 1; }, 3000))
+    EXPECT_TRUE(WaitFor([&] { return player_->clicks() == clicks + 1; }, 3000))
         << "the click did not reach the window below the display";
 
     /* Near the bottom, centred, letters about 1/12 of the screen high. */
@@ -372,13 +314,13 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
     EXPECT_EQ(19, (int)SendToProgram(control(ID_OSD_SECONDS), CB_GETCOUNT, 0, 0));
     EXPECT_EQ(3, (int)SendToProgram(control(ID_OSD_SECONDS), CB_GETCURSEL, 0, 0)) << "2.5 s";
     EXPECT_TRUE(SaveWindowPng(program_->window(), "display_tab_osd.png"));
-    ASSERT_TRUE(player_->Front());
-    focus_ = FocusOf(player_->window);
+    ASSERT_TRUE(player_->front());
+    focus_ = FocusOf(player_->window());
 
     /* The default: 2.5 s at the bottom. A picture of it over the player,
      * which fills the screen as a player in full screen does. */
     int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
-    SetWindowPos(player_->window, 0, 0, 0, screen_w, screen_h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(player_->window(), 0, 0, 0, screen_w, screen_h, SWP_NOZORDER | SWP_NOACTIVATE);
     /* Times count from before the key: the display's own time starts when
      * the key arrives. */
     DWORD last = GetTickCount();
@@ -423,9 +365,9 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
 
     /* Off: the key runs, nothing is shown. */
     PickCombo(ID_OSD_POSITION, 0);
-    int before = player_->Count(WINAMP_PLAY);
+    size_t before = player_->commands(WINAMP_PLAY);
     EXPECT_EQ(0, program_->runSecond("6"));
-    ASSERT_TRUE(WaitFor([&] { return player_->Count(WINAMP_PLAY) == before + 1; }));
+    ASSERT_TRUE(WaitFor([&] { return player_->commands(WINAMP_PLAY) == before + 1; }));
     Settle();
     EXPECT_EQ(nullptr, ShownOsd(pid()));
     ExpectPlayerKeptTheFocus();
@@ -441,11 +383,11 @@ TEST_F(OsdTest, DisplayPageSetsPositionTimeAndOff)
 TEST_F(OsdTest, AKeyboardKeyTypedIntoThePlayerIsShown)
 {
     Start("KeyboardEnable=1\r\nOsdSeconds=10\r\n");
-    ASSERT_TRUE(Type(player_->window, "s"));
+    ASSERT_TRUE(Type(player_->window(), "s"));
     HWND osd = 0;
     ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(pid())) != 0; }, 5000));
     EXPECT_EQ("Stop", Text(osd));
-    EXPECT_TRUE(WaitFor([&] { return player_->Count(40047) == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return player_->commands(40047) == 1; }));
     ExpectPlayerKeptTheFocus();
 }
 
@@ -478,7 +420,7 @@ TEST_F(OsdTest, AHeldVolumeKeyKeepsTheDisplayUp)
      * none before, at most one per packet; a packet that the cable brings
      * less than 90 ms after the one before may be left out, a few at most. */
     Settle();
-    int ran = player_->Count(WINAMP_VOLUME_UP);
+    int ran = (int)player_->commands(WINAMP_VOLUME_UP);
     EXPECT_LE(ran, 1 + after_delay) << "a repeat before the first-repeat delay";
     EXPECT_GE(ran, 1 + well_after_delay - 3) << "repeats left out";
     EXPECT_EQ(1u, Windows(pid()).size());
@@ -494,7 +436,7 @@ TEST_F(OsdTest, AHeldVolumeKeyKeepsTheDisplayUp)
 TEST_F(OsdTest, TheSecondLineIsWhatPlaysAndTheTimeWithoutAStatusDisplay)
 {
     Start("OsdSeconds=10\r\n", true);
-    ASSERT_TRUE(SetWindowTextA(player_->window, "3. ABBA - SOS - Winamp"));
+    ASSERT_TRUE(SetWindowTextA(player_->window(), "3. ABBA - SOS - Winamp"));
     ASSERT_EQ(0, program_->runSecond("5"));
     HWND osd = 0;
     ASSERT_TRUE(WaitFor([&] { return (osd = ShownOsd(pid())) != 0; }, 3000));
@@ -504,7 +446,7 @@ TEST_F(OsdTest, TheSecondLineIsWhatPlaysAndTheTimeWithoutAStatusDisplay)
     EXPECT_EQ(start.size() + 2, text.size()) << text;
     /* Hidden again, it reads nothing: a new name shows only at the next key. */
     ASSERT_GE(MsUntilHidden(osd, 5000), 0);
-    ASSERT_TRUE(SetWindowTextA(player_->window, "4. Can - Vitamin C - Winamp"));
+    ASSERT_TRUE(SetWindowTextA(player_->window(), "4. Can - Vitamin C - Winamp"));
     ASSERT_EQ(0, program_->runSecond("6"));
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(osd) &&
                                      Text(osd).find("Play\r\nCan - Vitamin C  00:00:") == 0; },
@@ -578,9 +520,9 @@ TEST(OsdScreens, EveryLineFitsItsWindowAndTheWindowHasNoTaskbarButton)
         ASSERT_TRUE(SetThreadDesktop(desktop)) << "the test's thread has no window";
         {
             Mirabeam program(WinAmpIni("OsdSeconds=30\r\n"));
-            WinAmpStandIn player;
-            ASSERT_TRUE(player.Start(program, true));
-            ASSERT_TRUE(SetWindowTextA(player.window, (std::string("9. ") + name + " - Winamp").c_str()));
+            WinAmpPlaying player;
+            ASSERT_TRUE(player.start(program, true));
+            ASSERT_TRUE(SetWindowTextA(player.window(), (std::string("9. ") + name + " - Winamp").c_str()));
             ASSERT_TRUE(program.start());
             EXPECT_EQ(c.width, GetSystemMetrics(SM_CXSCREEN)) << c.size;
             ASSERT_EQ(0, program.runSecond("5"));
@@ -617,8 +559,8 @@ TEST(OsdScreens, EveryLineFitsItsWindowAndTheWindowHasNoTaskbarButton)
             EXPECT_EQ(second.size() - 8, second.rfind("00:00:")) << "the time whole: " << second;
             SaveScreenPng(r, (std::string("osd_") + c.size + ".png").c_str());
             /* No button for it, while the player shown beside it has one. */
-            ShowWindow(player.window, SW_SHOWNOACTIVATE);
-            EXPECT_TRUE(WaitFor([&] { return TaskbarButtonsFor(player.window) == 1; }, 3000))
+            ShowWindow(player.window(), SW_SHOWNOACTIVATE);
+            EXPECT_TRUE(WaitFor([&] { return TaskbarButtonsFor(player.window()) == 1; }, 3000))
                 << c.size << ": the desktop shows no taskbar";
             EXPECT_EQ(0, TaskbarButtonsFor(osd)) << c.size;
             EXPECT_EQ(0, TaskbarButtonsFor(GetWindow(osd, GW_OWNER))) << c.size;

@@ -85,11 +85,26 @@ RunningPlayer::~RunningPlayer()
         CloseHandle(process);
 }
 
-bool WinAmpPlaying::start(const Mirabeam &program)
+bool WinAmpPlaying::start(const Mirabeam &program, bool playing)
 {
     std::string exe = InstallPlayerProgram(install, program.dir().file("winamp"), "WINAMP.EXE");
     RegisterAppPath(install, "WINAMP.EXE", exe);
-    return player.start(exe, program.dir().file("winamp.log"), "Winamp v1.x", 0);
+    if (playing)
+        SetEnvironmentVariableA(WINAMP_PLAYING_ENV, "1");
+    bool started = player.start(exe, program.dir().file("winamp.log"), "Winamp v1.x", 0);
+    SetEnvironmentVariableA(WINAMP_PLAYING_ENV, 0);
+    return started;
+}
+
+size_t WinAmpPlaying::clicks() const
+{
+    return FilterMessages(ReadMessageLog(player.log), {WM_LBUTTONDOWN}).size();
+}
+
+void WinAmpPlaying::fillScreen()
+{
+    SetWindowPos(player.window, 0, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool WinAmpPlaying::startInstalled(const std::string &folder)

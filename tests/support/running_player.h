@@ -36,8 +36,9 @@ struct RunningPlayer {
 struct WinAmpPlaying {
     TestInstall install;
     RunningPlayer player;
-    /* Installed into the program's folder and registered under App Paths. */
-    bool start(const Mirabeam &program);
+    /* Installed into the program's folder and registered under App Paths;
+     * playing: it plays track 1 from its start, the time running on. */
+    bool start(const Mirabeam &program, bool playing = false);
     /* Installed into folder as WinAmp's installer leaves it (the open
      * command only), for a test that starts it before the program. */
     bool startInstalled(const std::string &folder);
@@ -48,8 +49,13 @@ struct WinAmpPlaying {
     /* "Scroll title in the taskbar": the caption turns a character every ms
      * (0: off, the caption whole again). */
     void scroll(int ms);
-    /* How many WM_COMMANDs id it had. */
+    /* How many WM_COMMANDs id it had, and how many presses of the left
+     * button reached it. */
     size_t commands(unsigned id) const { return player.commands(id); }
+    size_t clicks() const;
+    /* Fills the screen, as a player in full screen does. */
+    void fillScreen();
+    bool front() { return player.front(); }
     HWND window() const { return player.window; }
 };
 
