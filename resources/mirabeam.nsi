@@ -5,7 +5,7 @@
 ;
 ; ANSI, so that it runs on Windows 95, 98 and ME as well as NT 4 and 2000.
 ; Silent: setup.exe /S [/RUNATSTARTUP] [/D=C:\folder]  (/D= last, unquoted)
-;         uninstall.exe /S  (keeps MIRABEAM.INI)
+;         uninstall.exe /S  (keeps mirabeam.INI)
 
 Unicode false
 SetCompressor /SOLID lzma
@@ -33,8 +33,8 @@ RequestExecutionLevel admin
 !define CMD_EXIT 112
 ; The program's settings, and the X10 software's originals while they are
 ; kept (named after the settings file).
-!define SETTINGS_FILE "MIRABEAM.INI"
-!define X10_FILE "MIRABEAM.X10"
+!define SETTINGS_FILE "mirabeam.INI"
+!define X10_FILE "mirabeam.X10"
 ; How long a running Mirabeam gets to exit: 100 polls of 100 ms.
 !define EXIT_POLLS 100
 
@@ -153,7 +153,7 @@ Section "Mirabeam (required)" SEC_PROGRAM
     Abort "Mirabeam is still running: nothing has been changed."
   ${EndIf}
 
-  ; MIRABEAM.INI is never part of the install: an older version's settings stay.
+  ; mirabeam.INI is never part of the install: an older version's settings stay.
   SetOutPath "$INSTDIR"
   SetOverwrite on
   File "/oname=mirabeam.exe" "${EXE}"
@@ -311,7 +311,7 @@ Section "Uninstall"
   ; says so (the originals' own file is gone once they are back).
   ${If} $9 != "kept"
   ${AndIf} ${FileExists} "$INSTDIR\${SETTINGS_FILE}"
-    MessageBox MB_YESNO|MB_ICONQUESTION "Keep your Mirabeam settings (MIRABEAM.INI) for a later install?" /SD IDYES IDYES keep_settings
+    MessageBox MB_YESNO|MB_ICONQUESTION "Keep your Mirabeam settings (${SETTINGS_FILE}) for a later install?" /SD IDYES IDYES keep_settings
       Delete "$INSTDIR\${SETTINGS_FILE}"
     keep_settings:
   ${EndIf}
