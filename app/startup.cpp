@@ -66,6 +66,9 @@ static int RunMessageLoop(void)
 {
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0) {
+        /* The hook library has seen the key in GetMessage already. */
+        if (TakeDialogKey(mainWindow, mainWindow ? GetDlgItem(mainWindow, ID_TABSHEET) : 0, &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -23,7 +23,9 @@ enum {
     ID_KEY_SERVER_ENABLE     = 111,  /* "Serve keys to LIRC clients" */
     ID_KEY_SERVER_PORT_LABEL = 112,
     ID_KEY_SERVER_PORT       = 113,
-    ID_KEY_SERVER_NETWORK    = 114   /* "Allow other computers" */
+    ID_KEY_SERVER_NETWORK    = 114,  /* "Allow other computers" */
+    ID_SERVER_GROUP          = 115,  /* the network remote's server and state */
+    ID_KEY_SERVER_GROUP      = 116   /* "Serve keys to LIRC clients" */
 };
 
 enum {
