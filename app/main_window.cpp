@@ -24,6 +24,7 @@
 int hiddenInTray;
 int videoRefreshCountdown;
 int fastMediaCountdown;
+static HWND focusBeforeDeactivation;
 
 static ControlEntry mainRows[] = {
     /* Each label before its box: Alt with its letter reaches the box. */
@@ -177,6 +178,16 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_ACTIVE && HIWORD(wparam) != 0) {
             Restore(window);
+            return 0;
+        }
+        /* As a dialog box does: the control that had the focus gets it back. */
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(window, focus))
+                focusBeforeDeactivation = focus;
+        } else if (focusBeforeDeactivation && IsChild(window, focusBeforeDeactivation) &&
+                   IsWindowVisible(focusBeforeDeactivation)) {
+            SetFocus(focusBeforeDeactivation);
             return 0;
         }
         break;
