@@ -186,7 +186,8 @@ TEST_F(SettingsWindow, TabWalksThePageAndCtrlTabChangesTabs)
                          ID_START_MINIMIZED, ID_DETECT_DECODER, ID_DETECT_PLAYER,
                          ID_RUN_AT_STARTUP, ID_STARTUP_PLAYER, ID_RESTART_PLAYER,
                          ID_DECODER_COMBO};
-    while (FocusId(main_) != ID_DECODER_COMBO) {
+    for (int tabs = 0; FocusId(main_) != ID_DECODER_COMBO; ++tabs) {
+        ASSERT_LT(tabs, 12) << "Tab never reached the decoder box";
         HWND now = Press("Tab");
         ASSERT_TRUE(now);
         ASSERT_TRUE(now == main_ || IsChild(main_, now));
