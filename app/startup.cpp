@@ -208,12 +208,15 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
     STARTUP_STEP("icon, common controls, toolkit");
 
     LoadSettings();
+    STARTUP_STEP("settings");
     LoadKeyServerSettings();
+    STARTUP_STEP("key server settings");
     LoadKeyMaps();
+    STARTUP_STEP("key maps");
     /* Before any remote opens: X10 values left ours by a program that did
      * not end normally. */
     X10PutBackLeftovers();
-    STARTUP_STEP("settings, key maps");
+    STARTUP_STEP("X10 leftovers");
 
     if (startupFlag && StartupDelay >= 0 &&
         StartupDelay < (int)(sizeof startupDelaySeconds / sizeof startupDelaySeconds[0]))
