@@ -134,7 +134,7 @@ static void SetColumnWidth(HWND list, int column, int width)
         SendMessageA(list, LVM_SETCOLUMNWIDTH, (WPARAM)column, MAKELPARAM(width, 0));
 }
 
-/* The keyboard column gets 8/32 of the list's client width, the remote
+/* The keyboard column gets 9/32 (its title whole) of the list's client width, the remote
  * column 13/32 (room for a network button with its remote), the function
  * column the rest. The key columns are set first: shrinking them before the
  * function column grows keeps the columns from overflowing the list on the

@@ -37,7 +37,7 @@ enum {
 
 /* Widths of the key columns in 32nds of the list's client width; the
  * function column has the rest. */
-enum { KEY_LIST_KEYBOARD_32THS = 8, KEY_LIST_REMOTE_32THS = 13 };
+enum { KEY_LIST_KEYBOARD_32THS = 9, KEY_LIST_REMOTE_32THS = 13 };
 
 /* The shared buffer of keyboard key names: at most 19 characters. */
 enum { KEY_NAME_BUFFER_SIZE = 20 };
