@@ -240,6 +240,43 @@ TEST_F(SettingsWindow, EnterInTheKeyServersPortBoxAppliesIt)
     EXPECT_EQ((HWND)0, FindMessageBox(program_->pid()));
 }
 
+/* The network remote's server box: an address typed is applied by Enter,
+ * and by leaving the box, as "Set" applies it. */
+TEST_F(SettingsWindow, ServerAddressIsAppliedOnEnterAndOnLeavingTheBox)
+{
+    enum { ID_SERVER_ADDRESS = 105 };
+    Start(std::string(NONE_SELECTED) + "RemoteType=12\r\nPort=0\r\n[LIRC]\r\nServer=127.0.0.1:8765\r\n");
+    ASSERT_TRUE(ShowTab(*program_, TAB_REMOTE));
+    HWND entry = program_->control(ID_SERVER_ADDRESS);
+    ASSERT_TRUE(entry && IsWindowVisible(entry));
+    RECT r;
+    GetWindowRect(entry, &r);
+    char click[96];
+    snprintf(click, sizeof click, "mousemove --sync %ld %ld click 1", (r.left + r.right) / 2,
+             (r.top + r.bottom) / 2);
+    ASSERT_TRUE(Xdotool(click));
+    ASSERT_TRUE(WaitFor([&] { return FocusId(main_) == ID_SERVER_ADDRESS; })) << FocusId(main_);
+    struct Case {
+        const char *typed, *keys, *stored;
+    } cases[] = {{"127.0.0.1:9001", "Return", "127.0.0.1:9001"},
+                 {"127.0.0.1:9002", "Tab", "127.0.0.1:9002"}};
+    std::string stored = "127.0.0.1:8765";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        SendToProgram(entry, WM_SETTEXT, 0, (LPARAM)c.typed);
+        EXPECT_EQ(stored, Ini(*program_, "LIRC", "Server")) << "typing alone applies nothing";
+        ASSERT_TRUE(Type(entry, c.keys));
+        EXPECT_TRUE(WaitFor([&] { return Ini(*program_, "LIRC", "Server") == c.stored; }))
+            << Ini(*program_, "LIRC", "Server");
+        stored = c.stored;
+        if (strcmp(c.keys, "Tab") == 0)
+            EXPECT_NE(ID_SERVER_ADDRESS, FocusId(main_)) << "Tab left the box";
+        else
+            EXPECT_EQ(ID_SERVER_ADDRESS, FocusId(main_)) << "Enter keeps the focus";
+    }
+    EXPECT_EQ((HWND)0, FindMessageBox(program_->pid()));
+}
+
 /* The cable of COM1 pulled out, so that the remote's port cannot be opened: each of
  * the two boxes is on the screen, owned by the main window, in front of it,
  * and the second comes only once the first is answered. */
