@@ -26,13 +26,15 @@
 int hiddenInTray;
 int videoRefreshCountdown;
 int fastMediaCountdown;
+static HWND focusBeforeDeactivation;
 
 static ControlEntry mainRows[] = {
-    {"STATIC", 0, 10, 12, 100, 16, "Decoder:", WS_VISIBLE, 0},
-    {"STATIC", 0, 10, 36, 100, 16, "Player:", WS_VISIBLE, 0},
+    /* Each label before its box: Alt with its letter reaches the box. */
+    {"STATIC", 0, 10, 12, 58, 16, "&Decoder:", WS_VISIBLE, 0},
     {"COMBOBOX", ID_DECODER_COMBO, 70, 8, 229, 160, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+    {"STATIC", 0, 10, 36, 58, 16, "P&layer:", WS_VISIBLE, 0},
     {"COMBOBOX", ID_PLAYER_COMBO, 70, 32, 229, 160, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
-    {"TABSHEET", ID_TABSHEET, 0, 60, 310, 268, 0, WS_VISIBLE, TabList},
+    {"TABSHEET", ID_TABSHEET, 0, 60, 310, MAIN_HEIGHT - 80, 0, WS_VISIBLE, TabList},
 };
 
 PageTable MainPage = {sizeof mainRows / sizeof mainRows[0], MainPageProc, mainRows};
@@ -182,6 +184,16 @@ LRESULT CALLBACK MainPageProc(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_ACTIVE && HIWORD(wparam) != 0) {
             Restore(window);
+            return 0;
+        }
+        /* As a dialog box does: the control that had the focus gets it back. */
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(window, focus))
+                focusBeforeDeactivation = focus;
+        } else if (focusBeforeDeactivation && IsChild(window, focusBeforeDeactivation) &&
+                   IsWindowVisible(focusBeforeDeactivation)) {
+            SetFocus(focusBeforeDeactivation);
             return 0;
         }
         break;

@@ -26,6 +26,46 @@
 #include "ui/page.h"
 #include "webremote/web_remote.h"
 
+/* The start-up figures' variant (bench/startup_figures.cpp) notes the
+ * high-resolution clock at each step and writes the notes to STARTUP.TXT in
+ * the program's folder before its message loop; the program proper notes
+ * nothing. */
+#ifdef MIRABEAM_STARTUP_TRACE
+#include <stdio.h>
+
+enum { STARTUP_TRACE_MAX = 32 };
+static struct {
+    const char *step;
+    LONGLONG clock;
+} startupTrace[STARTUP_TRACE_MAX];
+static int startupTraceCount;
+
+static void StartupStep(const char *step)
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if (startupTraceCount < STARTUP_TRACE_MAX) {
+        startupTrace[startupTraceCount].step = step;
+        startupTrace[startupTraceCount++].clock = now.QuadPart;
+    }
+}
+
+static void WriteStartupTrace(void)
+{
+    FILE *file = fopen("STARTUP.TXT", "w");
+    if (!file)
+        return;
+    for (int i = 0; i < startupTraceCount; i++)
+        fprintf(file, "%.0f %s\n", (double)startupTrace[i].clock, startupTrace[i].step);
+    fclose(file);
+}
+#define STARTUP_STEP(step) StartupStep(step)
+#define STARTUP_TRACE_END() WriteStartupTrace()
+#else
+#define STARTUP_STEP(step) ((void)0)
+#define STARTUP_TRACE_END() ((void)0)
+#endif
+
 /* Seconds of start-up delay by StartupDelay. Values outside the table give
  * no delay. */
 static const int startupDelaySeconds[] = {0, 5, 10, 15, 20, 30, 60};
@@ -63,6 +103,9 @@ static int RunMessageLoop(void)
 {
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0) {
+        /* The hook library has seen the key in GetMessage already. */
+        if (TakeDialogKey(mainWindow, mainWindow ? GetDlgItem(mainWindow, ID_TABSHEET) : 0, &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -118,6 +161,7 @@ static void UseProgramFolder(void)
 /* The program proper, after the C runtime: returns the exit code. */
 static int RunMirabeam(HINSTANCE instance, const char *command_line)
 {
+    STARTUP_STEP("process start to WinMain");
     appInstance = instance;
     const char *argument = CommandLineArgument(command_line ? command_line : "");
     startupFlag = strcmp(argument, "startup") == 0;
@@ -147,6 +191,7 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
 
     UseProgramFolder();
     ConnectSubsystems();
+    STARTUP_STEP("instance check, folder");
 
     programIcon = LoadIconA(instance, "ICON");
     InitCommonControls();
@@ -154,14 +199,19 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
         ErrorBox("Unable to register window classes");
         return 0;
     }
+    STARTUP_STEP("icon, common controls, toolkit");
 
     LoadSettings();
+    STARTUP_STEP("settings");
     LoadKeyServerSettings();
     LoadWebRemoteSettings();
+    STARTUP_STEP("key server settings");
     LoadKeyMaps();
+    STARTUP_STEP("key maps");
     /* Before any remote opens: X10 values left ours by a program that did
      * not end normally. */
     X10PutBackLeftovers();
+    STARTUP_STEP("X10 leftovers");
 
     if (startupFlag && StartupDelay >= 0 &&
         StartupDelay < (int)(sizeof startupDelaySeconds / sizeof startupDelaySeconds[0]))
@@ -181,28 +231,37 @@ static int RunMirabeam(HINSTANCE instance, const char *command_line)
         ErrorBox("Unable to open main window");
         return 0;
     }
+    STARTUP_STEP("main window and first page");
 
     SelectDecoder(DetectDecoder ? -1 : PrefDecoder, PrefPlayer);
+    STARTUP_STEP("decoder and player selection");
 
     if (StartMinimized)
         hiddenInTray = 1;
     else
         ShowWindow(mainWindow, SW_SHOWNORMAL);
+    STARTUP_STEP("window shown");
 
     AddTrayIcon(mainWindow, TRAY_ICON_ID, APP_CAPTION, programIcon);
+    STARTUP_STEP("tray icon");
 
     if (!InstallHooks(instance, mainWindow))
         ErrorBox("Unable to set message hook.\nSeveral functions will not work properly.");
+    STARTUP_STEP("hook library");
 
     OpenRemote(RemoteType, Port);
     ApplyKeyServerSettings();
     ApplyWebRemoteSettings();
+    STARTUP_STEP("remote, key server, web remote");
 
     DisplayStart();
+    STARTUP_STEP("status display");
 
     if (StartupPlayer)
         StartPlayer();
 
+    STARTUP_STEP("start player");
+    STARTUP_TRACE_END();
     int exit_code = RunMessageLoop();
     ReleaseToolkitObjects();
     return exit_code;

@@ -40,12 +40,16 @@ static ControlEntry tvMode4Rows[] = {
 };
 static ControlEntry noFeaturesRows[] = {
     {"STATIC", 0, 20, 60, 260, 16, "No supported features", WS_VISIBLE | SS_CENTER, 0},
+    {"STATIC", 0, 20, 88, 260, 56,
+     "The functions \"Refresh Video\" and \"Toggle 7.5 IRE\" set the TV output of a "
+     "Creative Encore Dxr2 or a LuxSonor LS-220 board: choose it as Decoder to use them.",
+     WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0},
 };
 
 PageTable EncoderVideoPage = {ENCODER_ROWS_WITH_RGB - 1, EncoderVideoPageProc, encoderRows};
 PageTable TvModePage3 = {1, TvModePageProc, tvMode3Rows};
 PageTable TvModePage4 = {1, TvModePageProc, tvMode4Rows};
-PageTable NoFeaturesPage = {1, 0, noFeaturesRows};
+PageTable NoFeaturesPage = {sizeof noFeaturesRows / sizeof noFeaturesRows[0], 0, noFeaturesRows};
 
 PageTable *VideoPageTable(void)
 {

@@ -87,7 +87,7 @@ static int RefusePort(HWND combo, int selection)
     SendMessageA(combo, CB_SETCURSEL, (WPARAM)DisplayPort, 0);
     ErrorBox("%s is used by the remote control (%s).\n"
              "Choose another port for the display, or another port for the remote "
-             "on the Remote page first.",
+             "on the Remote tab first.",
              portItems[selection], remote);
     return 1;
 }

@@ -22,27 +22,32 @@
 #include "remote/remote.h"
 #include "remote/remote_table.h"
 
+/* The rows as the network remote's layout places them in a page 280 pixels
+ * high; LayoutRemotePage fits them to the page and the remote type. Each
+ * label comes before its box, so that Alt with its letter reaches the box. */
 static ControlEntry remoteRows[] = {
-    {"SysListView32", ID_KEY_LIST, 6, 4, 288, 112, 0,
+    {"SysListView32", ID_KEY_LIST, 6, 4, 288, 88, 0,
      WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0},
-    {"BUTTON", ID_ASSIGN_KEY, 214, 120, 80, 22, "Assign Key", WS_VISIBLE, 0},
-    {"BUTTON", ID_KEYBOARD_ENABLE, 6, 123, 160, 16, "Enable keyboard commands",
+    {"BUTTON", ID_KEYBOARD_ENABLE, 6, 99, 200, 16, "Enable &keyboard commands",
      WS_VISIBLE | BS_AUTOCHECKBOX, 0},
-    {"STATIC", ID_REMOTE_LABEL, 6, 149, 40, 14, "Remote:", WS_VISIBLE, 0},
-    {"COMBOBOX", ID_REMOTE_COMBO, 48, 146, 152, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
-    {"STATIC", ID_PORT_LABEL, 206, 149, 26, 14, "Port:", WS_VISIBLE, 0},
-    {"COMBOBOX", ID_PORT_COMBO, 234, 146, 60, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST, 0},
-    {"STATIC", ID_SERVER_LABEL, 6, 174, 118, 14, "Server (computer:port):", 0, 0},
-    {"EDIT", ID_SERVER_ADDRESS, 124, 171, 128, 20, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-    {"BUTTON", ID_SERVER_SET, 256, 171, 38, 20, "Set", WS_TABSTOP, 0},
-    {"STATIC", ID_NETWORK_STATE, 6, 194, 288, 14, "", SS_NOPREFIX, 0},
-    {"BUTTON", ID_KEY_SERVER_ENABLE, 6, 210, 150, 14, "Serve keys to LIRC clients",
-     WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-    {"STATIC", ID_KEY_SERVER_PORT_LABEL, 206, 211, 26, 14, "Port:", WS_VISIBLE, 0},
-    {"EDIT", ID_KEY_SERVER_PORT, 234, 208, 60, 19, "",
-     WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 0},
-    {"BUTTON", ID_KEY_SERVER_NETWORK, 6, 226, 150, 14, "Allow other computers",
-     WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_ASSIGN_KEY, 214, 96, 80, 23, "&Assign Key", WS_VISIBLE, 0},
+    {"STATIC", ID_REMOTE_LABEL, 6, 127, 44, 14, "&Remote:", WS_VISIBLE, 0},
+    {"COMBOBOX", ID_REMOTE_COMBO, 52, 124, 242, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+    {"STATIC", ID_PORT_LABEL, 6, 153, 44, 14, "&Port:", WS_VISIBLE, 0},
+    {"COMBOBOX", ID_PORT_COMBO, 52, 150, 160, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST, 0},
+    {"BUTTON", ID_SERVER_GROUP, 6, 176, 288, 50, "Network remote's server", BS_GROUPBOX, 0},
+    {"STATIC", ID_SERVER_LABEL, 14, 195, 118, 14, "Ser&ver (computer:port):", 0, 0},
+    {"EDIT", ID_SERVER_ADDRESS, 134, 192, 118, 20, "", WS_BORDER | ES_AUTOHSCROLL, 0},
+    {"BUTTON", ID_SERVER_SET, 256, 192, 32, 20, "&Set", 0, 0},
+    {"STATIC", ID_NETWORK_STATE, 14, 212, 274, 13, "", SS_NOPREFIX, 0},
+    {"BUTTON", ID_KEY_SERVER_GROUP, 6, 228, 288, 48, "Serve keys to LIRC clients",
+     WS_VISIBLE | BS_GROUPBOX, 0},
+    {"BUTTON", ID_KEY_SERVER_ENABLE, 14, 245, 80, 16, "&Enable", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"STATIC", ID_KEY_SERVER_PORT_LABEL, 150, 246, 28, 14, "P&ort:", WS_VISIBLE, 0},
+    {"EDIT", ID_KEY_SERVER_PORT, 180, 243, 60, 20, "",
+     WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, 0},
+    {"BUTTON", ID_KEY_SERVER_NETWORK, 14, 261, 180, 14, "Allo&w other computers",
+     WS_VISIBLE | BS_AUTOCHECKBOX, 0},
 };
 
 PageTable RemotePage = {sizeof remoteRows / sizeof remoteRows[0], RemotePageProc, remoteRows};
@@ -129,7 +134,7 @@ static void SetColumnWidth(HWND list, int column, int width)
         SendMessageA(list, LVM_SETCOLUMNWIDTH, (WPARAM)column, MAKELPARAM(width, 0));
 }
 
-/* The keyboard column gets 8/32 of the list's client width, the remote
+/* The keyboard column gets 9/32 (its title whole) of the list's client width, the remote
  * column 13/32 (room for a network button with its remote), the function
  * column the rest. The key columns are set first: shrinking them before the
  * function column grows keeps the columns from overflowing the list on the
@@ -237,13 +242,61 @@ static void ShowNetworkState(HWND page)
     SetDlgItemTextA(page, ID_NETWORK_STATE, line);
 }
 
+/* Rows that move with the band of the network remote's server: the list
+ * grows by it when the band is hidden, the rows under the list move down. */
+static const int networkBandRows[] = {ID_SERVER_GROUP, ID_SERVER_LABEL, ID_SERVER_ADDRESS,
+                                      ID_SERVER_SET, ID_NETWORK_STATE};
+static const int upperRows[] = {ID_KEYBOARD_ENABLE, ID_ASSIGN_KEY, ID_REMOTE_LABEL,
+                                ID_REMOTE_COMBO, ID_PORT_LABEL, ID_PORT_COMBO};
+static const int keyServerRows[] = {ID_KEY_SERVER_GROUP, ID_KEY_SERVER_ENABLE,
+                                    ID_KEY_SERVER_PORT_LABEL, ID_KEY_SERVER_PORT,
+                                    ID_KEY_SERVER_NETWORK};
+
+static const ControlEntry *RemoteRowById(int id)
+{
+    for (const ControlEntry &row : remoteRows)
+        if (row.id == id)
+            return &row;
+    return 0;
+}
+
+enum { LAYOUT_BOTTOM_MARGIN = 4 };
+
+static void PlaceRow(HWND page, int id, int dy, int grow)
+{
+    const ControlEntry *row = RemoteRowById(id);
+    if (row)
+        SetWindowPos(GetDlgItem(page, id), 0, row->x, row->y + dy, row->width,
+                     row->height + grow, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+/* The key server's group sits at the page's foot; without the network band
+ * the list takes its height. */
+static void LayoutRemotePage(HWND page)
+{
+    RECT client;
+    GetClientRect(page, &client);
+    const ControlEntry *foot = RemoteRowById(ID_KEY_SERVER_GROUP);
+    int dy = client.bottom - LAYOUT_BOTTOM_MARGIN - (foot->y + foot->height);
+    int network = RemoteType == LIRC_REMOTE_TYPE;
+    const ControlEntry *band = RemoteRowById(ID_SERVER_GROUP);
+    int band_height = network ? 0 : RemoteRowById(ID_KEY_SERVER_GROUP)->y - band->y;
+    for (int id : keyServerRows)
+        PlaceRow(page, id, dy, 0);
+    for (int id : networkBandRows)
+        PlaceRow(page, id, dy, 0);
+    for (int id : upperRows)
+        PlaceRow(page, id, dy + band_height, 0);
+    PlaceRow(page, ID_KEY_LIST, 0, dy + band_height);
+}
+
 /* The server address entry, shown while the network remote is the type. */
 static void ShowServerEntry(HWND page)
 {
     int shown = RemoteType == LIRC_REMOTE_TYPE ? SW_SHOW : SW_HIDE;
-    static const int ids[] = {ID_SERVER_LABEL, ID_SERVER_ADDRESS, ID_SERVER_SET, ID_NETWORK_STATE};
-    for (int id : ids)
+    for (int id : networkBandRows)
         ShowWindow(GetDlgItem(page, id), shown);
+    LayoutRemotePage(page);
     ShowNetworkState(page);
 }
 
@@ -269,7 +322,7 @@ static void ChangeKeyServer(HWND page)
     ShowKeyServerSettings(page);
 }
 
-/* The port entry is taken when it loses the focus; a number outside
+/* The port entry is taken on Enter and when it loses the focus; a number outside
  * 1..65535 is refused and the stored port shown again. */
 static void TakeKeyServerPort(HWND page)
 {
@@ -300,13 +353,14 @@ static int RefuseDisplayPort(HWND page, int port)
     SendDlgItemMessageA(page, ID_PORT_COMBO, CB_SETCURSEL, (WPARAM)Port, 0);
     ErrorBox("%s is used by the status display.\n"
              "Choose another port for the remote, or another port for the display on the "
-             "Display page first.",
+             "Display tab first.",
              name);
     return 1;
 }
 
-/* "Set": a valid address is stored and, when it changed, the open remote
- * reopens on it; an invalid one is refused and the stored one shown again. */
+/* "Set", Enter in the box or leaving it: a valid address is stored and,
+ * when it changed, the open remote reopens on it; an invalid one is refused
+ * (said in a box while the page is shown) and the stored one shown again. */
 static void SetServerAddress(HWND page)
 {
     char text[LIRC_SERVER_TEXT_SIZE];
@@ -314,7 +368,9 @@ static void SetServerAddress(HWND page)
     char host[LIRC_HOST_SIZE];
     unsigned port;
     if (!LircParseServer(text, host, &port)) {
-        ErrorBox(LIRC_BAD_ADDRESS_TEXT, text);
+        /* A page on its way out (the window closing) asks nothing. */
+        if (IsWindowVisible(page))
+            ErrorBox(LIRC_BAD_ADDRESS_TEXT, text);
         SetDlgItemTextA(page, ID_SERVER_ADDRESS, LircServerText);
         return;
     }
@@ -396,7 +452,9 @@ static void OnCommand(HWND page, int id, int notification)
         FillPortList(page);
         RefreshKeyList(page);
         ShowServerEntry(page);
-    } else if (id == ID_SERVER_SET && notification == BN_CLICKED) {
+    } else if ((id == ID_SERVER_SET && notification == BN_CLICKED) ||
+               (id == ID_SERVER_ADDRESS &&
+                (notification == EN_KILLFOCUS || notification == EN_ENTER_PRESSED))) {
         SetServerAddress(page);
     } else if (id == ID_KEY_SERVER_ENABLE && notification == BN_CLICKED) {
         LircServerEnabled = IsDlgButtonChecked(page, ID_KEY_SERVER_ENABLE) == BST_CHECKED;
@@ -404,7 +462,8 @@ static void OnCommand(HWND page, int id, int notification)
     } else if (id == ID_KEY_SERVER_NETWORK && notification == BN_CLICKED) {
         LircServerNetwork = IsDlgButtonChecked(page, ID_KEY_SERVER_NETWORK) == BST_CHECKED;
         ChangeKeyServer(page);
-    } else if (id == ID_KEY_SERVER_PORT && notification == EN_KILLFOCUS) {
+    } else if (id == ID_KEY_SERVER_PORT &&
+               (notification == EN_KILLFOCUS || notification == EN_ENTER_PRESSED)) {
         TakeKeyServerPort(page);
     }
 }

@@ -23,7 +23,9 @@ enum {
     ID_KEY_SERVER_ENABLE     = 111,  /* "Serve keys to LIRC clients" */
     ID_KEY_SERVER_PORT_LABEL = 112,
     ID_KEY_SERVER_PORT       = 113,
-    ID_KEY_SERVER_NETWORK    = 114   /* "Allow other computers" */
+    ID_KEY_SERVER_NETWORK    = 114,  /* "Allow other computers" */
+    ID_SERVER_GROUP          = 115,  /* the network remote's server and state */
+    ID_KEY_SERVER_GROUP      = 116   /* "Serve keys to LIRC clients" */
 };
 
 enum {
@@ -35,7 +37,7 @@ enum {
 
 /* Widths of the key columns in 32nds of the list's client width; the
  * function column has the rest. */
-enum { KEY_LIST_KEYBOARD_32THS = 8, KEY_LIST_REMOTE_32THS = 13 };
+enum { KEY_LIST_KEYBOARD_32THS = 9, KEY_LIST_REMOTE_32THS = 13 };
 
 /* The shared buffer of keyboard key names: at most 19 characters. */
 enum { KEY_NAME_BUFFER_SIZE = 20 };

@@ -85,21 +85,24 @@ void ServeKey(const KeyEvent *event, const KeyOutcome *outcome)
     KeyServerSendLine(line, length);
 }
 
+/* The key server as the Remote tab names it. */
+#define KEY_SERVER_NAME "Serving keys to LIRC clients (Remote tab)"
+
 static void ReportStartFailure(int error)
 {
     if (error == KEY_SERVER_NO_SOCKETS)
-        ErrorBox("The LIRC server cannot start: Windows Sockets (%s) cannot be used, networking "
-                 "is not installed on this computer.",
+        ErrorBox(KEY_SERVER_NAME " cannot start: Windows Sockets (%s) cannot be used, "
+                 "networking is not installed on this computer.",
                  serverSocketLibrary);
     else if (error == WSAEADDRINUSE)
-        ErrorBox("The LIRC server cannot use port %d: another program uses it.\n\nChoose another "
-                 "port and tick \"Serve keys to LIRC clients\" again.",
+        ErrorBox(KEY_SERVER_NAME " cannot use port %d: another program uses it.\n\nChoose "
+                 "another port and tick \"Enable\" under \"Serve keys to LIRC clients\" again.",
                  LircServerPort);
     else if (error == KEY_SERVER_NO_THREAD)
-        ErrorBox("The LIRC server cannot start: unable to create its thread.");
+        ErrorBox(KEY_SERVER_NAME " cannot start: unable to create its thread.");
     else
-        ErrorBox("The LIRC server cannot open port %d (Windows Sockets error %d).", LircServerPort,
-                 error);
+        ErrorBox(KEY_SERVER_NAME " cannot open port %d (Windows Sockets error %d).",
+                 LircServerPort, error);
 }
 
 int ApplyKeyServerSettings(void)

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/ini_section_keys.h"
 #include "core/settings.h"
 #include "remote/lirc_codes.h"
 #include "remote/remote_slots.h"
@@ -31,17 +32,24 @@ static void WriteNumbered(const char *format, int n, const char *text)
     WritePrivateProfileStringA(LIRC_SECTION, key, text, iniPath);
 }
 
+/* Only keys the section holds are read (one read each costs about a
+ * quarter of a millisecond); the others are empty. */
+static IniSectionKeys sectionKeys;
+
 static void ReadNumbered(const char *format, int n, char *out)
 {
     char key[24];
     snprintf(key, sizeof key, format, n);
-    GetPrivateProfileStringA(LIRC_SECTION, key, "", out, LIRC_KEY_TEXT_SIZE, iniPath);
+    out[0] = 0;
+    if (IniSectionMayHold(&sectionKeys, key))
+        GetPrivateProfileStringA(LIRC_SECTION, key, "", out, LIRC_KEY_TEXT_SIZE, iniPath);
 }
 
 void LoadLircSettings(void)
 {
     GetPrivateProfileStringA(LIRC_SECTION, "Server", LIRC_DEFAULT_SERVER, LircServerText,
                              sizeof LircServerText, iniPath);
+    ReadIniSectionKeys(LIRC_SECTION, iniPath, &sectionKeys);
     for (int slot = 0; slot < LIRC_SLOT_COUNT; ++slot)
         ReadNumbered("KEY_%d", slot, slots[slot]);
     for (int n = 0; n < LIRC_DEFAULTED_COUNT; ++n)

@@ -48,7 +48,7 @@ static void OpenManual(void)
         return;
     if (!ExtractResource("HTM", path))
         return;
-    ShellExecuteA(mainWindow, "open", path, 0, 0, 0);
+    OpenDocument(mainWindow, path);
 }
 
 LRESULT CALLBACK AboutPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -54,7 +54,8 @@ static void CreateGroup(HWND group, const CREATESTRUCTA *create)
 static void AddItem(HWND group, const char *text)
 {
     unsigned count = ItemCount(group);
-    CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON, 0, 0, 0, 0, group,
+    DWORD first = count == 0 ? WS_GROUP | WS_TABSTOP : 0;
+    CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | first, 0, 0, 0, 0, group,
                     (HMENU)count, (HINSTANCE)GetWindowLongA(group, GWL_HINSTANCE), 0);
     StoreState(group, count + 1, Selection(group));
     LayoutButtonGroup(group);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "core/app.h"
 #include "ui/page.h"
 
 enum { LINK_TEXT_ID = 1 };
@@ -18,12 +19,21 @@ static void CreateLinkText(HWND window, const CREATESTRUCTA *create)
     SetWindowTextA(window, "");
 }
 
+int OpenDocument(HWND owner, const char *target)
+{
+    /* Results above 32 mean that a program took the document. */
+    if ((INT_PTR)ShellExecuteA(owner, "open", target, 0, 0, SW_SHOWNORMAL) > 32)
+        return 1;
+    ErrorBox("Nothing on this computer can open %s.\n\nOpen it with a web browser.", target);
+    return 0;
+}
+
 static void FollowLink(HWND window)
 {
     const char *target = (const char *)GetWindowLongA(window, 0);
     HWND parent = GetParent(window);
     if (target)
-        ShellExecuteA(parent, "open", target, 0, 0, 0);
+        OpenDocument(parent, target);
     else
         PostMessageA(parent, WM_COMMAND, (WPARAM)GetWindowLongA(window, GWL_ID), (LPARAM)window);
 }

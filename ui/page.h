@@ -14,6 +14,10 @@ enum {
     MSG_REFRESH        = 1034
 };
 
+/* WM_COMMAND notification a page gets from one of its single-line edit
+ * boxes when Enter is pressed in it: take the entry as on EN_KILLFOCUS. */
+enum { EN_ENTER_PRESSED = 0x0F00 };
+
 struct ControlEntry {
     const char *window_class;
     int id;
@@ -45,10 +49,21 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
 LRESULT CALLBACK DefaultPageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 HCURSOR CreateHandCursor(HINSTANCE instance);
+/* Opens target (an address or a file) with the program the system gives
+ * it, shown normally; says so in a box when nothing can open it. */
+int OpenDocument(HWND owner, const char *target);
 LRESULT CALLBACK HyperlinkProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK ButtonGroupProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK TabSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 void LayoutButtonGroup(HWND group);
 void CreateTabPage(HWND tabsheet, int index);
+/* Shows the tab step places after the current one (wrapping), as a click on
+ * it would; the focus goes to the tabs when it was on the old page. */
+void StepTab(HWND tabsheet, int step);
+/* The window's keyboard interface for a message of the loop: Tab and
+ * Shift+Tab, Alt with a mnemonic, Space, Ctrl+Tab and Ctrl+Shift+Tab on
+ * tabsheet, Enter on an edit box (EN_ENTER_PRESSED) or a push button. True
+ * when the message was taken and must not be dispatched. */
+int TakeDialogKey(HWND window, HWND tabsheet, MSG *msg);
 
 #endif

@@ -11,16 +11,16 @@ static const char *delayItems[] = {"0", "5", "10", "15", "20", "30", "60", 0};
 
 static ControlEntry programRows[] = {
     {"BUTTON", 0, 10, 10, 280, 144, "Startup", WS_VISIBLE | BS_GROUPBOX, 0},
-    {"BUTTON", ID_SPLASH_SCREEN, 20, 28, 140, 16, "Splash Screen", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
-    {"BUTTON", ID_START_MINIMIZED, 20, 48, 140, 16, "Start minimized", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
-    {"BUTTON", ID_DETECT_DECODER, 20, 68, 140, 16, "Auto detect decoder", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
-    {"BUTTON", ID_DETECT_PLAYER, 20, 88, 140, 16, "Auto detect player", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
-    {"BUTTON", ID_RUN_AT_STARTUP, 20, 108, 140, 16, "Run at Windows startup", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_SPLASH_SCREEN, 20, 28, 140, 16, "&Splash Screen", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_START_MINIMIZED, 20, 48, 140, 16, "Start &minimized", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_DETECT_DECODER, 20, 68, 140, 16, "Auto detect d&ecoder", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_DETECT_PLAYER, 20, 88, 140, 16, "Auto detect pla&yer", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_RUN_AT_STARTUP, 20, 108, 140, 16, "&Run at Windows startup", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
     {"COMBOBOX", ID_STARTUP_DELAY, 164, 106, 40, 140, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, delayItems},
     {"STATIC", ID_DELAY_LABEL, 210, 110, 76, 16, "seconds delay", WS_VISIBLE, 0},
-    {"BUTTON", ID_STARTUP_PLAYER, 20, 128, 140, 16, "Start player at startup", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_STARTUP_PLAYER, 20, 128, 140, 16, "Start player at s&tartup", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
     {"BUTTON", 0, 10, 170, 280, 64, "Settings", WS_VISIBLE | BS_GROUPBOX, 0},
-    {"BUTTON", ID_RESTART_PLAYER, 20, 188, 140, 16, "Restart player confirmation", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_RESTART_PLAYER, 20, 188, 260, 16, "Restart player &confirmation", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
 };
 
 PageTable ProgramPage = {sizeof programRows / sizeof programRows[0], ProgramPageProc, programRows};

@@ -37,14 +37,15 @@ void CreateTabPage(HWND tabsheet, int index)
     RECT area;
     GetClientRect(tab, &area);
     SendMessageA(tab, TCM_ADJUSTRECT, FALSE, (LPARAM)&area);
-    CreateWindowExA(0, "DIALOG", "", WS_CHILD | WS_VISIBLE, area.left, area.top,
+    /* A control parent: Tab moves from the tabs into the page's controls. */
+    CreateWindowExA(WS_EX_CONTROLPARENT, "DIALOG", "", WS_CHILD | WS_VISIBLE, area.left, area.top,
                     area.right - area.left, area.bottom - area.top, tabsheet, (HMENU)index,
                     (HINSTANCE)GetWindowLongA(tabsheet, GWL_HINSTANCE), (LPVOID)item.lParam);
 }
 
 static void CreateSheet(HWND sheet, const CREATESTRUCTA *create)
 {
-    CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 0, 0, create->cx, create->cy,
+    CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, create->cx, create->cy,
                     sheet, (HMENU)TAB_CONTROL_ID, create->hInstance, 0);
     SetWindowLongA(sheet, 0, 0);
     const TabEntry *tabs = (const TabEntry *)create->lpCreateParams;
@@ -89,6 +90,23 @@ static void ChangePage(HWND sheet)
     DestroyPage(sheet, current);
     CreateTabPage(sheet, chosen);
     SetWindowLongA(sheet, 0, chosen);
+}
+
+void StepTab(HWND sheet, int step)
+{
+    HWND tab = TabControl(sheet);
+    int count = (int)SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0);
+    if (count <= 0)
+        return;
+    int current = (int)SendMessageA(tab, TCM_GETCURSEL, 0, 0);
+    int chosen = ((current < 0 ? 0 : current) + step % count + count) % count;
+    HWND focus = GetFocus();
+    HWND page = PageWindow(sheet, current);
+    int focus_on_page = focus && page && (focus == page || IsChild(page, focus));
+    if (focus_on_page)
+        SetFocus(tab);
+    SendMessageA(tab, TCM_SETCURSEL, (WPARAM)chosen, 0);
+    ChangePage(sheet);
 }
 
 LRESULT CALLBACK TabSheetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

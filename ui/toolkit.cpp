@@ -26,6 +26,30 @@ static int RegisterToolkitClass(HINSTANCE instance, const char *name, WNDPROC pr
     return RegisterClassA(&wc) != 0;
 }
 
+/* Height 8 means the 8-point bitmap face where "MS Sans Serif" is one (a
+ * 13-pixel cell at 96 dpi); where the name maps to a scalable face it would
+ * give an 8-pixel cell, so the same 8 points are asked for instead. */
+static LONG DialogFontHeight(const LOGFONTA *font)
+{
+    HDC screen = GetDC(0);
+    if (!screen)
+        return font->lfHeight;
+    LONG height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    HFONT probe = CreateFontIndirectA(font);
+    if (probe) {
+        HGDIOBJ old = SelectObject(screen, probe);
+        TEXTMETRICA metrics;
+        /* TMPF_VECTOR set means an outline face, clear a bitmap one. */
+        if (GetTextMetricsA(screen, &metrics) &&
+            !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)))
+            height = font->lfHeight;
+        SelectObject(screen, old);
+        DeleteObject(probe);
+    }
+    ReleaseDC(0, screen);
+    return height;
+}
+
 int RegisterToolkitClasses(HINSTANCE instance, HICON icon)
 {
     LOGFONTA font;
@@ -44,6 +68,7 @@ int RegisterToolkitClasses(HINSTANCE instance, HICON icon)
     font.lfQuality = PROOF_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
     strcpy(font.lfFaceName, "MS Sans Serif");
+    font.lfHeight = DialogFontHeight(&font);
     dialogFont = CreateFontIndirectA(&font);
     font.lfUnderline = 1;
     linkFont = CreateFontIndirectA(&font);

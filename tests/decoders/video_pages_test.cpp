@@ -126,7 +126,11 @@ const Row kEncoderRows[] = {
 const Row kRgbRow = {"BUTTONGROUP", 307, 108, 102, 54, 64, "RGB"};
 const Row kTvMode3Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 96, "TV Mode"}};
 const Row kTvMode4Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 120, "TV Mode"}};
-const Row kNoFeaturesRows[] = {{"STATIC", 0, 20, 60, 260, 16, "No supported features"}};
+const Row kNoFeaturesRows[] = {
+    {"STATIC", 0, 20, 60, 260, 16, "No supported features"},
+    {"STATIC", 0, 20, 88, 260, 56,
+     "The functions \"Refresh Video\" and \"Toggle 7.5 IRE\" set the TV output of a Creative "
+     "Encore Dxr2 or a LuxSonor LS-220 board: choose it as Decoder to use them."}};
 const Row kCenterRows[] = {{"BUTTONGROUP", 10, 70, 26, 160, 72, "Full Screen"},
                            {"BUTTONGROUP", 20, 70, 126, 160, 72, "Color Depth"}};
 
@@ -188,7 +192,7 @@ const std::vector<std::string> kFrameRateItems = {"Disc Type", "60Hz", "50Hz"};
 const std::vector<std::string> kMode3Items = {" Multi System", " NTSC 60Hz", " PAL 50Hz"};
 const std::vector<std::string> kMode4Items = {" Multi System", " NTSC 60Hz", " PAL 50Hz",
                                               " PAL 60Hz"};
-const std::vector<Row> kNoFeatures(kNoFeaturesRows, kNoFeaturesRows + 1);
+const std::vector<Row> kNoFeatures(kNoFeaturesRows, kNoFeaturesRows + 2);
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, VideoPageKinds,

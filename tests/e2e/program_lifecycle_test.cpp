@@ -76,7 +76,7 @@ TEST(Program, MainWindowLayoutAndTrayIcon)
     RECT r;
     GetWindowRect(w, &r);
     EXPECT_EQ(311, r.right - r.left);
-    EXPECT_EQ(348, r.bottom - r.top);
+    EXPECT_EQ(388, r.bottom - r.top) << "40 pixels higher than first built, for the Remote tab's groups";
     LONG style = GetWindowLongA(w, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);

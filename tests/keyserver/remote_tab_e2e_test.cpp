@@ -59,8 +59,8 @@ TEST(RemoteTab, ServerSettingsAreStoredAtOnceAndABusyPortSaysSoOnceAndStaysUntic
     HWND network = program.control(ID_KEY_SERVER_NETWORK);
     HWND port_entry = program.control(ID_KEY_SERVER_PORT);
     ASSERT_TRUE(enable && network && port_entry);
-    EXPECT_EQ("Serve keys to LIRC clients", Text(enable));
-    EXPECT_EQ("Allow other computers", Text(network));
+    EXPECT_EQ("&Enable", Text(enable));
+    EXPECT_EQ("Allo&w other computers", Text(network));
     EXPECT_EQ(std::to_string(port), Text(port_entry));
     EXPECT_FALSE(Checked(enable));
 
@@ -97,9 +97,9 @@ TEST(RemoteTab, ServerSettingsAreStoredAtOnceAndABusyPortSaysSoOnceAndStaysUntic
                   (LPARAM)port_entry);
     EXPECT_EQ(std::to_string(busy), Ini(program, "LIRC Server", "Port")) << "stored at once";
     Click(enable);
-    EXPECT_EQ("The LIRC server cannot use port " + std::to_string(busy) +
-                  ": another program uses it.\n\nChoose another port and tick \"Serve keys to "
-                  "LIRC clients\" again.",
+    EXPECT_EQ("Serving keys to LIRC clients (Remote tab) cannot use port " + std::to_string(busy) +
+                  ": another program uses it.\n\nChoose another port and tick \"Enable\" under "
+                  "\"Serve keys to LIRC clients\" again.",
               ExpectMessageBox(program.pid(), IDOK));
     EXPECT_TRUE(WaitFor([&] { return !Checked(enable); }));
     EXPECT_EQ("", ExpectMessageBox(program.pid(), IDOK, 500)) << "one message";
@@ -136,9 +136,9 @@ TEST(RemoteTab, StateLineSaysConnectedRefusedOrNameNotFoundUnderTheLabels)
         std::string shown;
         EXPECT_TRUE(WaitFor([&] { return (shown = Text(state)) == c.line; }, 15000)) << shown;
         if (c.accept) {
-            EXPECT_EQ("Remote:", Text(program.control(ID_REMOTE_LABEL)));
-            EXPECT_EQ("Port:", Text(program.control(ID_PORT_LABEL)));
-            EXPECT_EQ("Server (computer:port):", Text(program.control(ID_SERVER_LABEL)));
+            EXPECT_EQ("&Remote:", Text(program.control(ID_REMOTE_LABEL)));
+            EXPECT_EQ("&Port:", Text(program.control(ID_PORT_LABEL)));
+            EXPECT_EQ("Ser&ver (computer:port):", Text(program.control(ID_SERVER_LABEL)));
             RECT entry;
             GetWindowRect(program.control(ID_SERVER_ADDRESS), &entry);
             EXPECT_LE(entry.bottom - entry.top, 22) << "one line high";
@@ -166,7 +166,7 @@ TEST(RemoteTab, TheStatusDisplaysComPortIsRefusedForASerialRemote)
     SendToProgram(ports, CB_SETCURSEL, 3, 0);  /* COM3 */
     PostMessageA(program.page(), WM_COMMAND, MAKEWPARAM(ID_PORT_COMBO, CBN_SELCHANGE), (LPARAM)ports);
     EXPECT_EQ("COM3 is used by the status display.\nChoose another port for the remote, or another "
-              "port for the display on the Display page first.",
+              "port for the display on the Display tab first.",
               ExpectMessageBox(program.pid(), IDOK));
     EXPECT_TRUE(WaitFor([&] { return SendToProgram(ports, CB_GETCURSEL, 0, 0) == 0; }));
     EXPECT_EQ(0, program.exitNormally());

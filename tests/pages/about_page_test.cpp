@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "support/harness.h"
+#include "support/product_window.h"
 #include "tests/pages/page_host.h"
 #include "tests/pages/pages_files.h"
 #include "ui/settings_pages.h"
@@ -135,15 +136,24 @@ TEST(AboutPage, DocumentationExtractsTheManual)
     HWND page = host.show(&AboutPage);
     HWND docs = FindLink(page, "Documentation");
     ASSERT_NE(nullptr, docs);
-    /* A press on the link, as the user makes it. */
-    SendMessageA(docs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    PumpMessages();
+    /* A press on the link, as the user makes it. Where this prefix has no
+     * program for .htm files, the only box says that nothing opens it. */
+    std::vector<std::string> texts;
+    {
+        BoxAnswerer boxes(IDOK);
+        SendMessageA(docs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PumpMessages();
+        texts = boxes.texts();
+    }
+    for (const std::string &text : texts)
+        EXPECT_EQ("Nothing on this computer can open " + manual +
+                      ".\n\nOpen it with a web browser.",
+                  text);
 
     std::string extracted = ReadWholeFile(manual, &found);
     ASSERT_TRUE(found) << manual;
     EXPECT_TRUE(extracted == source) << "the extracted manual equals resources/manual.htm ("
                                      << extracted.size() << " against " << source.size()
                                      << " bytes)";
-    EXPECT_EQ(nullptr, FindMessageBox(GetCurrentProcessId())) << "nothing is reported";
     DeleteFileA(manual.c_str());
 }

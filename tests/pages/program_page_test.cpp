@@ -20,20 +20,23 @@ struct ExpectedControl {
     DWORD style;
 };
 
-const DWORD CHECK = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+/* Every control that takes input is a tab stop; labels carry mnemonics
+ * that do not clash with the main window's (D, L). */
+const DWORD CHECK = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 const DWORD GROUP = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
 const ExpectedControl programLayout[] = {
     {"BUTTON", 0, 10, 10, 280, 144, "Startup", GROUP},
-    {"BUTTON", 20, 20, 28, 140, 16, "Splash Screen", CHECK},
-    {"BUTTON", 21, 20, 48, 140, 16, "Start minimized", CHECK},
-    {"BUTTON", 24, 20, 68, 140, 16, "Auto detect decoder", CHECK},
-    {"BUTTON", 25, 20, 88, 140, 16, "Auto detect player", CHECK},
-    {"BUTTON", 22, 20, 108, 140, 16, "Run at Windows startup", CHECK},
-    {"COMBOBOX", 23, 164, 106, 40, 140, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST},
+    {"BUTTON", 20, 20, 28, 140, 16, "&Splash Screen", CHECK},
+    {"BUTTON", 21, 20, 48, 140, 16, "Start &minimized", CHECK},
+    {"BUTTON", 24, 20, 68, 140, 16, "Auto detect d&ecoder", CHECK},
+    {"BUTTON", 25, 20, 88, 140, 16, "Auto detect pla&yer", CHECK},
+    {"BUTTON", 22, 20, 108, 140, 16, "&Run at Windows startup", CHECK},
+    {"COMBOBOX", 23, 164, 106, 40, 140, 0,
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
     {"STATIC", 26, 210, 110, 76, 16, "seconds delay", WS_CHILD | WS_VISIBLE},
-    {"BUTTON", 27, 20, 128, 140, 16, "Start player at startup", CHECK},
+    {"BUTTON", 27, 20, 128, 140, 16, "Start player at s&tartup", CHECK},
     {"BUTTON", 0, 10, 170, 280, 64, "Settings", GROUP},
-    {"BUTTON", 28, 20, 188, 140, 16, "Restart player confirmation", CHECK},
+    {"BUTTON", 28, 20, 188, 260, 16, "Restart player &confirmation", CHECK},
 };
 
 /* Check box and the setting it mirrors. */

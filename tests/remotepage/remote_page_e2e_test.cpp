@@ -512,7 +512,7 @@ TEST_F(RemotePageTest, APlayerChangeRebuildsTheList)
         SendToProgram(players, CB_SETCURSEL, row, 0);
         SendToProgram(main(), WM_COMMAND, MAKEWPARAM(ID_PLAYER_COMBO, CBN_SELCHANGE), (LPARAM)players);
     };
-    /* The keyboard column gets 8/32 of the list's client width, the remote
+    /* The keyboard column gets 9/32 of the list's client width, the remote
      * column 13/32 (a network button with its remote), the function column
      * the rest, with or without a vertical scroll bar, and never a
      * horizontal one. The list may show its scroll bar only once it has
@@ -524,7 +524,7 @@ TEST_F(RemotePageTest, APlayerChangeRebuildsTheList)
         RECT client;
         GetClientRect(key_list, &client);
         width = client.right - client.left;
-        int keyboard = width * 8 / 32, remote = width * 13 / 32;
+        int keyboard = width * 9 / 32, remote = width * 13 / 32;
         widths = std::to_string(list().columnWidth(COL_FUNCTION)) + "/" +
                  std::to_string(list().columnWidth(COL_KEYBOARD)) + "/" +
                  std::to_string(list().columnWidth(COL_REMOTE)) + " in " + std::to_string(width);

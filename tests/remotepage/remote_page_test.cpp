@@ -187,30 +187,59 @@ TEST_F(RemotePageHost, WindowsAreBuiltAsTheirTablesSay)
     HWND page = ShowRemotePage();
     ASSERT_NE(nullptr, page);
     const ExpectedControl remoteRows[] = {
-        {"SysListView32", 100, 6, 4, 288, 112, 0,
-         WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER},
-        {"BUTTON", 101, 214, 120, 80, 22, "Assign Key", WS_VISIBLE},
-        {"BUTTON", 102, 6, 123, 160, 16, "Enable keyboard commands", WS_VISIBLE | BS_AUTOCHECKBOX},
-        {"STATIC", 107, 6, 149, 40, 14, "Remote:", WS_VISIBLE},
-        {"COMBOBOX", 104, 48, 146, 152, 192, 0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST},
-        {"STATIC", 108, 206, 149, 26, 14, "Port:", WS_VISIBLE},
-        {"COMBOBOX", 103, 234, 146, 60, 128, 0, WS_VISIBLE | CBS_DROPDOWNLIST},
-        /* The network remote's server entry and state, hidden for the other types. */
-        {"STATIC", 109, 6, 174, 118, 14, "Server (computer:port):", 0},
-        {"EDIT", 105, 124, 171, 128, 20, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-        {"BUTTON", 106, 256, 171, 38, 20, "Set", WS_TABSTOP},
-        {"STATIC", 110, 6, 194, 288, 14, "", SS_NOPREFIX},
-        /* The key server's settings. */
-        {"BUTTON", 111, 6, 210, 150, 14, "Serve keys to LIRC clients",
+        {"SysListView32", 100, 6, 4, 288, 88, 0,
+         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+             LVS_NOSORTHEADER},
+        {"BUTTON", 102, 6, 99, 200, 16, "Enable &keyboard commands",
          WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
-        {"STATIC", 112, 206, 211, 26, 14, "Port:", WS_VISIBLE},
-        {"EDIT", 113, 234, 208, 60, 19, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL},
-        {"BUTTON", 114, 6, 226, 150, 14, "Allow other computers", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
+        {"BUTTON", 101, 214, 96, 80, 23, "&Assign Key", WS_VISIBLE | WS_TABSTOP},
+        {"STATIC", 107, 6, 127, 44, 14, "&Remote:", WS_VISIBLE},
+        {"COMBOBOX", 104, 52, 124, 242, 192, 0,
+         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
+        {"STATIC", 108, 6, 153, 44, 14, "&Port:", WS_VISIBLE},
+        {"COMBOBOX", 103, 52, 150, 160, 128, 0, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST},
+        /* The network remote's server entry and state, hidden for the other types. */
+        {"BUTTON", 115, 6, 176, 288, 50, "Network remote's server", BS_GROUPBOX},
+        {"STATIC", 109, 14, 195, 118, 14, "Ser&ver (computer:port):", 0},
+        {"EDIT", 105, 134, 192, 118, 20, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"BUTTON", 106, 256, 192, 32, 20, "&Set", WS_TABSTOP},
+        {"STATIC", 110, 14, 212, 274, 13, "", SS_NOPREFIX},
+        /* The key server's settings. */
+        {"BUTTON", 116, 6, 228, 288, 48, "Serve keys to LIRC clients", WS_VISIBLE | BS_GROUPBOX},
+        {"BUTTON", 111, 14, 245, 80, 16, "&Enable", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
+        {"STATIC", 112, 150, 246, 28, 14, "P&ort:", WS_VISIBLE},
+        {"EDIT", 113, 180, 243, 60, 20, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL},
+        {"BUTTON", 114, 14, 261, 180, 14, "Allo&w other computers",
+         WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
     };
     ExpectChildren(recorder, page, remoteRows, sizeof remoteRows / sizeof remoteRows[0]);
-    EXPECT_EQ(15, CountOfChildren(page));
+    EXPECT_EQ(17, CountOfChildren(page));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 105)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 110)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 115)));
+
+    /* Laid out to the page: the key server's group at its foot, and without
+     * the network remote's band the list takes its room, so that no empty
+     * band is left. */
+    RECT client;
+    GetClientRect(page, &client);
+    auto rect = [&](int id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(page, id), &r);
+        MapWindowPoints(0, page, (POINT *)&r, 2);
+        return r;
+    };
+    EXPECT_EQ(client.bottom - 4, rect(116).bottom);
+    EXPECT_GE(rect(116).top - rect(103).bottom, 2);
+    EXPECT_LE(rect(116).top - rect(103).bottom, 12) << "band between the port and the group";
+    EXPECT_LE(rect(101).top - rect(100).bottom, 8) << "band under the list";
+    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT r = rect(GetDlgCtrlID(child));
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+            << "control " << GetDlgCtrlID(child) << " leaves the page";
+    }
 
     HWND header = (HWND)SendDlgItemMessageA(page, ID_KEY_LIST, LVM_GETHEADER, 0, 0);
     ASSERT_NE(nullptr, header);
@@ -252,7 +281,7 @@ TEST_F(RemotePageHost, WindowsAreBuiltAsTheirTablesSay)
     EXPECT_EQ((DWORD)(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU), top[0].style)
         << std::hex << top[0].style;
     const ExpectedControl assignRows[] = {
-        {"BUTTON", IDCANCEL, 120, 50, 60, 20, "Cancel", WS_VISIBLE},
+        {"BUTTON", IDCANCEL, 120, 50, 60, 20, "Cancel", WS_VISIBLE | WS_TABSTOP},
         {"STATIC", 100, 8, 10, 280, 32, "", WS_VISIBLE},
     };
     ExpectChildren(recorder, assign, assignRows, sizeof assignRows / sizeof assignRows[0]);

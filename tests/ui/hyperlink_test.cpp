@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/harness.h"
+#include "tests/support/product_window.h"
 #include "tests/ui/toolkit_env.h"
 
 namespace {
@@ -114,10 +115,19 @@ TEST_F(HyperlinkTest, WithTargetAPressOpensIt)
     PumpMessages();
     EXPECT_TRUE(Received(WM_COMMAND).empty()) << "a link with a target does not notify";
 
-    /* A target that cannot be opened reports nothing and notifies nobody. */
-    snprintf(linkTarget, sizeof linkTarget, "%s", dir.file("missing.xyz").c_str());
-    SendMessageA(GetDlgItem(page, TARGET_LINK), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    PumpMessages();
+    /* A target that nothing can open is said in a box, and notifies nobody. */
+    std::string missing = dir.file("missing.xyz");
+    snprintf(linkTarget, sizeof linkTarget, "%s", missing.c_str());
+    std::vector<std::string> texts;
+    {
+        BoxAnswerer boxes(IDOK);
+        SendMessageA(GetDlgItem(page, TARGET_LINK), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PumpMessages();
+        texts = boxes.texts();
+    }
+    EXPECT_EQ(std::vector<std::string>{"Nothing on this computer can open " + missing +
+                                       ".\n\nOpen it with a web browser."},
+              texts);
     EXPECT_TRUE(Received(WM_COMMAND).empty());
     linkTarget[0] = 0;
 }

@@ -86,7 +86,19 @@ TEST_F(PageWindowTest, FontsAreTheSmallDialogFont)
     LOGFONTA dialog, link;
     ASSERT_EQ((int)sizeof dialog, GetObjectA(dialogFont, sizeof dialog, &dialog));
     ASSERT_EQ((int)sizeof link, GetObjectA(linkFont, sizeof link, &link));
-    EXPECT_EQ(8, dialog.lfHeight);
+    /* Height 8 where the name is the bitmap face (a 13-pixel cell at 96 dpi,
+     * 11 without its leading); 8 points where it maps to a scalable face. */
+    HDC screen = GetDC(0);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    HGDIOBJ old = SelectObject(screen, dialogFont);
+    TEXTMETRICA metrics;
+    ASSERT_TRUE(GetTextMetricsA(screen, &metrics));
+    SelectObject(screen, old);
+    ReleaseDC(0, screen);
+    bool bitmap_face = !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
+    EXPECT_EQ(bitmap_face ? 8 : -MulDiv(8, dpi, 72), dialog.lfHeight);
+    EXPECT_GE(metrics.tmHeight - metrics.tmInternalLeading, MulDiv(8, dpi, 72))
+        << "characters 8 points high";
     EXPECT_EQ(0, dialog.lfWidth);
     EXPECT_EQ(400, dialog.lfWeight);
     EXPECT_EQ(0, dialog.lfItalic);
