@@ -6,7 +6,7 @@
 
 #include "ui/page.h"
 
-enum { TAB_CONTROL_ID = -1 };
+enum { TAB_CONTROL_ID = -1, TAB_PADDING_X = 4, TAB_PADDING_Y = 3 };
 
 static HWND TabControl(HWND sheet)
 {
@@ -45,8 +45,13 @@ void CreateTabPage(HWND tabsheet, int index)
 
 static void CreateSheet(HWND sheet, const CREATESTRUCTA *create)
 {
-    CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, create->cx, create->cy,
-                    sheet, (HMENU)TAB_CONTROL_ID, create->hInstance, 0);
+    HWND tab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
+                               create->cx, create->cy, sheet, (HMENU)TAB_CONTROL_ID,
+                               create->hInstance, 0);
+    /* Narrower than the default padding (6), so that every tab's name shows
+     * in the window's width without the scroll arrows. */
+    if (tab)
+        SendMessageA(tab, TCM_SETPADDING, 0, MAKELPARAM(TAB_PADDING_X, TAB_PADDING_Y));
     SetWindowLongA(sheet, 0, 0);
     const TabEntry *tabs = (const TabEntry *)create->lpCreateParams;
     if (!tabs)

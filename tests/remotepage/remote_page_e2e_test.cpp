@@ -680,8 +680,13 @@ TEST_F(RemotePageTest, EveryTabIsCapturedForPeopleToLookAt)
      * window manager sits. */
     SetWindowPos(main(), 0, 120, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const char *shots[] = {"tab-0-program.png", "tab-1-remote.png", "tab-2-display.png",
-                           "tab-3-video.png", "tab-4-about.png"};
-    for (int tab = 0; tab < 5; ++tab) {
+                           "tab-3-video.png", "tab-4-about.png", "tab-5-phone.png"};
+    HWND tabs = FindWindowExA(GetDlgItem(main(), ID_TABSHEET), 0, "SysTabControl32", 0);
+    ASSERT_NE(nullptr, tabs);
+    EXPECT_EQ((LRESULT)(sizeof shots / sizeof shots[0]), SendToProgram(tabs, TCM_GETITEMCOUNT, 0, 0));
+    HWND arrows = FindWindowExA(tabs, 0, "msctls_updown32", 0);
+    EXPECT_TRUE(!arrows || !IsWindowVisible(arrows)) << "every tab shows, without the scroll arrows";
+    for (int tab = 0; tab < (int)(sizeof shots / sizeof shots[0]); ++tab) {
         ASSERT_TRUE(ShowTab(tab, false));
         EXPECT_TRUE(SaveWindowPng(main(), shots[tab])) << ArtifactPath(shots[tab]);
     }
