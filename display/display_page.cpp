@@ -33,8 +33,8 @@ static ControlEntry displayRows[] = {
     {"COMBOBOX", ID_DISPLAY_WIDTH, 172, 26, 38, 144, 0, 0x10200003, widthItems},
     {"STATIC", 0, 218, 30, 30, 14, "Lines:", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_LINES, 248, 26, 36, 144, 0, 0x10200003, lineItems},
-    {"BUTTON", 0, 10, 104, 280, 92, "Info", 0x10000007, 0},
-    {"STATIC", 0, 20, 118, 260, 74,
+    {"BUTTON", 0, 10, 104, 280, 136, "Info", 0x10000007, 0},
+    {"STATIC", 0, 20, 118, 260, 118,
      "Character LCDs: an HD44780 on the parallel port, or a serial module "
      "(Matrix Orbital commands) on a COM port.\n"
      "On Windows NT and 2000 the parallel port needs the port driver inpout32.dll.\n"
@@ -47,11 +47,11 @@ static ControlEntry displayRows[] = {
     {"COMBOBOX", ID_DISPLAY_BAUD, 88, 52, 72, 144, 0, 0x00200003, baudItems},
     {"BUTTON", ID_DISPLAY_NAME, 20, 78, 160, 16, "Show what is playing", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
     /* The on-screen display. */
-    {"BUTTON", 0, 10, 200, 280, 40, "On-screen display", 0x10000007, 0},
-    {"COMBOBOX", ID_DISPLAY_OSD_POSITION, 20, 214, 80, 144, 0, 0x10200003, osdPositionItems},
-    {"STATIC", 0, 112, 218, 52, 16, "Stays for", 0x10000000, 0},
-    {"COMBOBOX", ID_DISPLAY_OSD_SECONDS, 166, 214, 52, 144, 0, 0x10200003, osdSecondsItems},
-    {"STATIC", 0, 224, 218, 56, 16, "seconds", 0x10000000, 0},
+    {"BUTTON", 0, 10, 242, 280, 38, "On-screen display", 0x10000007, 0},
+    {"COMBOBOX", ID_DISPLAY_OSD_POSITION, 20, 255, 80, 144, 0, 0x10200003, osdPositionItems},
+    {"STATIC", 0, 112, 259, 52, 16, "Stays for", 0x10000000, 0},
+    {"COMBOBOX", ID_DISPLAY_OSD_SECONDS, 166, 255, 52, 144, 0, 0x10200003, osdSecondsItems},
+    {"STATIC", 0, 224, 259, 56, 16, "seconds", 0x10000000, 0},
 };
 
 PageTable DisplayPage = {sizeof displayRows / sizeof displayRows[0], DisplayPageProc, displayRows};
