@@ -8,7 +8,17 @@
 
 #define WEB_SERVER_WINDOW_CLASS "MirabeamWebServer"
 
-enum { MSG_LISTENER = WM_APP + 1, MSG_CONNECTION_FIRST = WM_APP + 0x10 };
+/* Socket messages to the thread's window: the listener's, then one number
+ * per connection slot and generation. A closed socket's handle value is
+ * handed to the next accept at once, so a slot's events are told apart by
+ * their number: each connection a slot takes gets the slot's next
+ * generation, and what a dropped connection left queued is removed. */
+enum {
+    MSG_LISTENER = WM_APP + 1,
+    MSG_CONNECTION_FIRST = WM_APP + 0x10,
+    CONNECTION_GENERATIONS = 64,
+    MSG_CONNECTION_END = MSG_CONNECTION_FIRST + CONNECTION_GENERATIONS * WEB_CONNECTIONS
+};
 enum {
     RECEIVE_SIZE = 4096,
     READS_PER_MESSAGE = 16,
@@ -21,6 +31,8 @@ enum {
 
 struct Connection {
     SOCKET socket;                 /* INVALID_SOCKET: a free slot */
+    UINT message;                  /* the socket messages of this connection */
+    int generation;                /* of the slot's latest connection */
     unsigned address;
     HttpRequest request;
     unsigned char input[RECEIVE_SIZE];
@@ -75,12 +87,17 @@ int WebServerRunning(void)
     return serverRunning;
 }
 
+/* After the select is cancelled no event of the socket is posted any more;
+ * the ones already queued go with it. */
 static void Drop(Connection *connection)
 {
     if (connection->socket == INVALID_SOCKET)
         return;
     job.sockets->async_select(connection->socket, job.window, 0, 0);
     job.sockets->close_socket(connection->socket);
+    MSG stale;
+    while (PeekMessageA(&stale, job.window, connection->message, connection->message, PM_REMOVE)) {
+    }
     Lock();
     connection->socket = INVALID_SOCKET;
     connection->handed = 0;
@@ -220,9 +237,13 @@ static void Accept(void)
         Connection *connection = &job.connections[i];
         if (connection->socket != INVALID_SOCKET)
             continue;
-        if (job.sockets->async_select(socket, job.window, MSG_CONNECTION_FIRST + i,
+        int generation = (connection->generation + 1) % CONNECTION_GENERATIONS;
+        UINT message = (UINT)(MSG_CONNECTION_FIRST + generation * WEB_CONNECTIONS + i);
+        if (job.sockets->async_select(socket, job.window, message,
                                       FD_READ | FD_WRITE | FD_CLOSE) != 0)
             break;
+        connection->generation = generation;
+        connection->message = message;
         int send_buffer = SEND_BUFFER;
         job.sockets->set_option(socket, SOL_SOCKET, SO_SNDBUF, (const char *)&send_buffer,
                                 sizeof send_buffer);
@@ -249,10 +270,11 @@ static void Accept(void)
     job.sockets->close_socket(socket);
 }
 
-static void ConnectionEvent(int slot, WPARAM wparam, LPARAM lparam)
+static void ConnectionEvent(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    Connection *connection = &job.connections[slot];
-    if (connection->socket == INVALID_SOCKET || (SOCKET)wparam != connection->socket)
+    Connection *connection = &job.connections[(message - MSG_CONNECTION_FIRST) % WEB_CONNECTIONS];
+    if (connection->socket == INVALID_SOCKET || message != connection->message ||
+        (SOCKET)wparam != connection->socket)
         return;
     int event = WSAGETSELECTEVENT(lparam);
     int keep = 1;
@@ -313,9 +335,8 @@ static LRESULT CALLBACK ServerWindowProc(HWND window, UINT message, WPARAM wpara
             Accept();
         return 0;
     }
-    if (message >= MSG_CONNECTION_FIRST &&
-        message < (UINT)MSG_CONNECTION_FIRST + (UINT)WEB_CONNECTIONS) {
-        ConnectionEvent((int)(message - MSG_CONNECTION_FIRST), wparam, lparam);
+    if (message >= MSG_CONNECTION_FIRST && message < (UINT)MSG_CONNECTION_END) {
+        ConnectionEvent(message, wparam, lparam);
         return 0;
     }
     if (message == WM_TIMER && wparam == TIMER_DEADLINES) {
