@@ -503,9 +503,9 @@ void ExpectUninstalledPageAndFinish()
     std::string texts = DialogTexts(finish);
     EXPECT_EQ(std::string::npos, texts.find("eboot")) << texts;
     EXPECT_EQ(std::string::npos, texts.find("restart")) << texts;
-    char title[256] = "";
-    GetWindowTextA(finish, title, sizeof title);
-    EXPECT_EQ("Mirabeam " + VersionOfFileName() + " Uninstall", std::string(title));
+    /* The page's show function sets the title, just after the page shows. */
+    const std::string title = "Mirabeam " + VersionOfFileName() + " Uninstall";
+    EXPECT_TRUE(WaitFor([&] { return WindowText(finish) == title; })) << "[" << WindowText(finish) << "]";
     EXPECT_EQ(std::string::npos, texts.find("Nullsoft")) << texts;
     EXPECT_NE(std::string::npos, texts.find("Mirabeam " + VersionOfFileName() + "\n"))
         << "the branding line: " << texts;
@@ -955,7 +955,8 @@ TEST_F(Release, InteractiveInstallWelcomesAsksAboutAnotherCopyAndStartsTheProgra
     const std::string branding = "Mirabeam " + VersionOfFileName() + "\n";
     EXPECT_NE(std::string::npos, DialogTexts(page).find(branding)) << DialogTexts(page);
     EXPECT_EQ(std::string::npos, DialogTexts(page).find("Nullsoft")) << DialogTexts(page);
-    EXPECT_EQ("Mirabeam " + VersionOfFileName() + " Setup", WindowText(page));
+    const std::string title = "Mirabeam " + VersionOfFileName() + " Setup";
+    EXPECT_TRUE(WaitFor([&] { return WindowText(page) == title; })) << "[" << WindowText(page) << "]";
     EXPECT_TRUE(SaveWindowPng(page, "setup_welcome.png"));
     Press(page, IDOK);
     page = WaitForPage("Choose which features", IDOK);
