@@ -25,9 +25,9 @@ static ControlEntry encoderRows[] = {
     {"BUTTONGROUP", ID_VIDEO_COLOR_SIGNAL, 170, 10, 100, 124, "TV Color Signal", WS_VISIBLE,
      colorSignalItems},
     {"BUTTONGROUP", ID_VIDEO_IRE, 170, 142, 100, 40, "7.5 IRE Setup", WS_VISIBLE, offOnItems},
-    {"BUTTON", ID_VIDEO_AUTO_REFRESH, 30, 182, 114, 16, "Automatic refresh",
+    {"BUTTON", ID_VIDEO_AUTO_REFRESH, 30, 182, 114, 16, "&Automatic refresh",
      WS_VISIBLE | BS_AUTOCHECKBOX, 0},
-    {"BUTTON", ID_VIDEO_REFRESH, 40, 206, 80, 24, "Refresh", WS_VISIBLE, 0},
+    {"BUTTON", ID_VIDEO_REFRESH, 40, 206, 80, 24, "&Refresh", WS_VISIBLE, 0},
     {"BUTTONGROUP", ID_VIDEO_RGB, 108, 102, 54, 64, "RGB", WS_VISIBLE, offOnItems},
 };
 enum { ENCODER_ROWS_WITH_RGB = sizeof encoderRows / sizeof encoderRows[0] };

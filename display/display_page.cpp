@@ -27,11 +27,11 @@ static_assert(sizeof osdSecondsItems / sizeof osdSecondsItems[0] == OSD_SECONDS_
 
 static ControlEntry displayRows[] = {
     {"BUTTON", 0, 10, 10, 280, 90, "Settings", 0x10000007, 0},
-    {"STATIC", 0, 20, 30, 26, 14, "Port:", 0x10000000, 0},
+    {"STATIC", 0, 20, 30, 26, 14, "&Port:", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_PORT, 46, 26, 84, 144, 0, 0x10200003, portItems},
-    {"STATIC", 0, 138, 30, 34, 14, "Width:", 0x10000000, 0},
+    {"STATIC", 0, 138, 30, 34, 14, "&Width:", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_WIDTH, 172, 26, 38, 144, 0, 0x10200003, widthItems},
-    {"STATIC", 0, 218, 30, 30, 14, "Lines:", 0x10000000, 0},
+    {"STATIC", 0, 218, 30, 30, 14, "L&ines:", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_LINES, 248, 26, 36, 144, 0, 0x10200003, lineItems},
     {"BUTTON", 0, 10, 104, 280, 136, "Info", 0x10000007, 0},
     {"STATIC", 0, 20, 118, 260, 118,
@@ -43,13 +43,13 @@ static ControlEntry displayRows[] = {
      "chapter, time and what is playing.",
      0x10000000, 0},
     /* Shown while a COM entry is chosen. */
-    {"STATIC", ID_DISPLAY_BAUD_LABEL, 20, 56, 64, 16, "Baud rate", 0x00000000, 0},
+    {"STATIC", ID_DISPLAY_BAUD_LABEL, 20, 56, 64, 16, "&Baud rate", 0x00000000, 0},
     {"COMBOBOX", ID_DISPLAY_BAUD, 88, 52, 72, 144, 0, 0x00200003, baudItems},
-    {"BUTTON", ID_DISPLAY_NAME, 20, 78, 160, 16, "Show what is playing", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
+    {"BUTTON", ID_DISPLAY_NAME, 20, 78, 160, 16, "&Show what is playing", WS_VISIBLE | BS_AUTOCHECKBOX, 0},
     /* The on-screen display. */
-    {"BUTTON", 0, 10, 242, 280, 38, "On-screen display", 0x10000007, 0},
+    {"BUTTON", 0, 10, 242, 280, 38, "&On-screen display", 0x10000007, 0},
     {"COMBOBOX", ID_DISPLAY_OSD_POSITION, 20, 255, 80, 144, 0, 0x10200003, osdPositionItems},
-    {"STATIC", 0, 112, 259, 52, 16, "Stays for", 0x10000000, 0},
+    {"STATIC", 0, 112, 259, 52, 16, "S&tays for", 0x10000000, 0},
     {"COMBOBOX", ID_DISPLAY_OSD_SECONDS, 166, 255, 52, 144, 0, 0x10200003, osdSecondsItems},
     {"STATIC", 0, 224, 259, 56, 16, "seconds", 0x10000000, 0},
 };

@@ -21,7 +21,7 @@ static const char HomepageAddress[] = MIRABEAM_HOMEPAGE;
 
 static ControlEntry aboutRows[] = {
     {"BUTTON", 0, 10, 10, 280, 220, "Mirabeam V" MIRABEAM_VERSION, WS_VISIBLE | BS_GROUPBOX, 0},
-    {"STATIC", 0, 20, 188, 64, 16, "Homepage:", WS_VISIBLE, 0},
+    {"STATIC", 0, 20, 188, 64, 16, "&Homepage:", WS_VISIBLE, 0},
     {"HYPERLINK", 0, 84, 188, 160, 16, HomepageAddress, WS_VISIBLE, HomepageAddress},
     {"HYPERLINK", 0, 84, 204, 80, 16, "Documentation", WS_VISIBLE, 0},
     {"STATIC", 0, 240, 28, 0, 0, "ICON", WS_VISIBLE | SS_ICON, 0},

@@ -29,7 +29,7 @@ static DWORD KeyboardStyle(const ControlEntry *rows, int i)
     if (IsClass(row, "BUTTON") && (row->style & BS_TYPEMASK) != BS_GROUPBOX)
         return style | WS_TABSTOP;
     if (IsClass(row, "COMBOBOX") || IsClass(row, "EDIT") || IsClass(row, "LISTBOX") ||
-        IsClass(row, "SysListView32"))
+        IsClass(row, "SysListView32") || IsClass(row, "HYPERLINK"))
         return style | WS_TABSTOP;
     return style;
 }

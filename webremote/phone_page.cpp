@@ -12,19 +12,19 @@
 enum { SHOWN_ADDRESSES = 4 };
 
 static ControlEntry phoneRows[] = {
-    {"BUTTON", ID_WEB_ENABLE, 6, 8, 200, 14, "Serve a web remote for phones",
+    {"BUTTON", ID_WEB_ENABLE, 6, 8, 200, 14, "&Serve a web remote for phones",
      WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-    {"STATIC", ID_WEB_PORT_LABEL, 206, 9, 26, 14, "Port:", WS_VISIBLE, 0},
+    {"STATIC", ID_WEB_PORT_LABEL, 206, 9, 26, 14, "&Port:", WS_VISIBLE, 0},
     {"EDIT", ID_WEB_PORT, 234, 6, 60, 19, "",
      WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 0},
-    {"BUTTON", ID_WEB_NETWORK, 6, 28, 260, 14, "Allow phones on the network",
+    {"BUTTON", ID_WEB_NETWORK, 6, 28, 260, 14, "&Allow phones on the network",
      WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
     {"STATIC", ID_WEB_ADDRESS_LABEL, 6, 52, 288, 14, "Address to type on the phone:", WS_VISIBLE, 0},
     {"STATIC", ID_WEB_ADDRESSES, 16, 68, 278, 58, "", WS_VISIBLE | SS_NOPREFIX, 0},
     {"STATIC", ID_WEB_CODE, 6, 130, 288, 14, "", WS_VISIBLE | SS_NOPREFIX, 0},
-    {"BUTTON", ID_WEB_REOPEN, 194, 146, 100, 20, "Open Pairing", WS_TABSTOP, 0},
+    {"BUTTON", ID_WEB_REOPEN, 194, 146, 100, 20, "&Open Pairing", WS_TABSTOP, 0},
     {"STATIC", ID_WEB_PAIRED, 6, 176, 150, 14, "", WS_VISIBLE, 0},
-    {"BUTTON", ID_WEB_FORGET, 164, 172, 130, 22, "Forget All Phones", WS_VISIBLE | WS_TABSTOP, 0},
+    {"BUTTON", ID_WEB_FORGET, 164, 172, 130, 22, "&Forget All Phones", WS_VISIBLE | WS_TABSTOP, 0},
     {"STATIC", ID_WEB_NO_SOCKETS, 6, 200, 288, 28,
      "Windows Sockets is not installed on this computer: the web remote cannot run.", 0, 0},
 };

@@ -120,8 +120,8 @@ const Row kEncoderRows[] = {
     {"BUTTONGROUP", 301, 30, 102, 100, 64, "Disc Type"},
     {"BUTTONGROUP", 302, 170, 10, 100, 124, "TV Color Signal"},
     {"BUTTONGROUP", 303, 170, 142, 100, 40, "7.5 IRE Setup"},
-    {"BUTTON", 305, 30, 182, 114, 16, "Automatic refresh"},
-    {"BUTTON", 306, 40, 206, 80, 24, "Refresh"},
+    {"BUTTON", 305, 30, 182, 114, 16, "&Automatic refresh"},
+    {"BUTTON", 306, 40, 206, 80, 24, "&Refresh"},
 };
 const Row kRgbRow = {"BUTTONGROUP", 307, 108, 102, 54, 64, "RGB"};
 const Row kTvMode3Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 96, "TV Mode"}};

@@ -223,7 +223,7 @@ TEST_F(DisplayTest, DisplayPageSwitchesPortsSizesAndOff)
     const struct {
         const char *text;
         int id;
-    } labels[] = {{"Port:", PORT_COMBO}, {"Width:", WIDTH_COMBO}, {"Lines:", LINES_COMBO}};
+    } labels[] = {{"&Port:", PORT_COMBO}, {"&Width:", WIDTH_COMBO}, {"L&ines:", LINES_COMBO}};
     for (const auto &l : labels) {
         HWND label = FindWindowExA(page, 0, "Static", l.text);
         ASSERT_TRUE(label) << l.text;

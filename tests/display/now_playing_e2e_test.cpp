@@ -330,7 +330,7 @@ TEST(NowPlayingSerial, TwoLinesShowTheNameInPlaceOfTheLabelsAndOffIsTodaysLayout
         EXPECT_EQ(BST_CHECKED, SendToProgram(box, BM_GETCHECK, 0, 0));
         char label[64];
         GetWindowTextA(box, label, sizeof label);
-        EXPECT_STREQ("Show what is playing", label);
+        EXPECT_STREQ("&Show what is playing", label);
         /* Cleared as the user does: the labels are back at once. */
         SendToProgram(box, BM_SETCHECK, BST_UNCHECKED, 0);
         SendToProgram(page, WM_COMMAND, MAKEWPARAM(406, BN_CLICKED), (LPARAM)box);

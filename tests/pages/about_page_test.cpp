@@ -37,9 +37,9 @@ TEST(AboutPage, ControlsAsTabled)
         DWORD style;
     } layout[] = {
         {"BUTTON", 10, 10, 280, 220, "Mirabeam V1.73", WS_CHILD | WS_VISIBLE | BS_GROUPBOX},
-        {"STATIC", 20, 188, 64, 16, "Homepage:", WS_CHILD | WS_VISIBLE},
-        {"HYPERLINK", 84, 188, 160, 16, MIRABEAM_HOMEPAGE, WS_CHILD | WS_VISIBLE},
-        {"HYPERLINK", 84, 204, 80, 16, "Documentation", WS_CHILD | WS_VISIBLE},
+        {"STATIC", 20, 188, 64, 16, "&Homepage:", WS_CHILD | WS_VISIBLE},
+        {"HYPERLINK", 84, 188, 160, 16, MIRABEAM_HOMEPAGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+        {"HYPERLINK", 84, 204, 80, 16, "Documentation", WS_CHILD | WS_VISIBLE | WS_TABSTOP},
         {"STATIC", 240, 28, 0, 0, "ICON", WS_CHILD | WS_VISIBLE | SS_ICON},
         {"STATIC", 20, 102, 260, 84,
          "Serial IR receivers, IRMan, joysticks, X10, Animax and Fast Media remotes, lircd, WinLIRC, "
@@ -65,7 +65,7 @@ TEST(AboutPage, ControlsAsTabled)
     std::vector<HWND> rows = Children(page);
     ASSERT_EQ(9u, rows.size());
     EXPECT_EQ("Mirabeam V1.73", WindowText(rows[0]));
-    EXPECT_EQ("Homepage:", WindowText(rows[1]));
+    EXPECT_EQ("&Homepage:", WindowText(rows[1]));
 
     /* The home page link shows and opens the address of the build setting. */
     HWND home = FindLink(page, MIRABEAM_HOMEPAGE);

@@ -51,10 +51,11 @@ TEST_F(HyperlinkTest, TextMovesToAnUnderlinedStatic)
     EXPECT_EQ("Click me", WindowText(label));
     EXPECT_EQ((LRESULT)linkFont, SendMessageA(label, WM_GETFONT, 0, 0));
     RECT r = ChildRect(label);
-    EXPECT_EQ(0, r.left);
-    EXPECT_EQ(0, r.top);
-    EXPECT_EQ(120, r.right);
-    EXPECT_EQ(16, r.bottom);
+    /* One pixel inside: the border holds the focus rectangle. */
+    EXPECT_EQ(1, r.left);
+    EXPECT_EQ(1, r.top);
+    EXPECT_EQ(119, r.right);
+    EXPECT_EQ(15, r.bottom);
     EXPECT_EQ(0, GetWindowLongA(link, 0));
     EXPECT_EQ((LONG)linkTarget, GetWindowLongA(GetDlgItem(page, TARGET_LINK), 0));
 }
@@ -130,4 +131,65 @@ TEST_F(HyperlinkTest, WithTargetAPressOpensIt)
               texts);
     EXPECT_TRUE(Received(WM_COMMAND).empty());
     linkTarget[0] = 0;
+}
+
+namespace {
+
+/* The top and left edge pixels of the link on the screen. */
+std::vector<COLORREF> EdgePixels(HWND link)
+{
+    RECT r;
+    GetClientRect(link, &r);
+    HDC dc = GetDC(link);
+    std::vector<COLORREF> pixels;
+    for (int x = 0; x < r.right; ++x)
+        pixels.push_back(GetPixel(dc, x, 0));
+    for (int y = 0; y < r.bottom; ++y)
+        pixels.push_back(GetPixel(dc, 0, y));
+    ReleaseDC(link, dc);
+    return pixels;
+}
+
+bool DialogKey(HWND page, HWND to, UINT message, WPARAM key)
+{
+    MSG msg = {to, message, key, 1, GetTickCount(), {0, 0}};
+    return IsDialogMessageA(page, &msg) != 0;
+}
+
+}  // namespace
+
+/* The keyboard: Tab reaches each link, Enter and Space follow it (once per
+ * press, not per repeat), and the focus shows as a rectangle on its edge. */
+TEST_F(HyperlinkTest, KeyboardReachesAndFollowsTheLink)
+{
+    for (int id : {PLAIN_LINK, TARGET_LINK})
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(page, id), GWL_STYLE) & WS_TABSTOP) << id;
+    SetForegroundWindow(page);
+    SetFocus(GetDlgItem(page, TARGET_LINK));
+    ASSERT_TRUE(DialogKey(page, GetFocus(), WM_KEYDOWN, VK_TAB));
+    ASSERT_EQ(link, GetFocus()) << "Tab goes round to the first link";
+
+    for (WPARAM key : {(WPARAM)VK_RETURN, (WPARAM)VK_SPACE}) {
+        SCOPED_TRACE(key);
+        pageMessages.clear();
+        EXPECT_TRUE(DialogKey(page, link, WM_KEYDOWN, key));
+        MSG repeat = {link, WM_KEYDOWN, key, 0x40000001, 0, {0, 0}};
+        EXPECT_TRUE(IsDialogMessageA(page, &repeat));
+        PumpMessages();
+        std::vector<PageMessage> got = Received(WM_COMMAND, page);
+        ASSERT_EQ(1u, got.size());
+        EXPECT_EQ((WPARAM)PLAIN_LINK, got[0].wparam);
+        EXPECT_EQ(link, GetFocus()) << "the key stays with the link";
+    }
+
+    SetFocus(GetDlgItem(page, TARGET_LINK));
+    UpdateWindow(page);
+    PumpMessages();
+    std::vector<COLORREF> unfocused = EdgePixels(link);
+    SetFocus(link);
+    EXPECT_TRUE(WaitFor([&] { return EdgePixels(link) != unfocused; }, 3000))
+        << "no focus rectangle";
+    SetFocus(GetDlgItem(page, TARGET_LINK));
+    EXPECT_TRUE(WaitFor([&] { return EdgePixels(link) == unfocused; }, 3000))
+        << "the rectangle stays after the focus left";
 }
