@@ -18,10 +18,11 @@ namespace {
 
 enum {
     ID_TABSHEET = 10, ID_DECODER_COMBO = 11, ID_PLAYER_COMBO = 12, MSG_GET_SELECTION = 1028,
-    TAB_PROGRAM = 0, TAB_REMOTE = 1, TAB_PHONE = 5, TAB_CONTROL = -1,
+    TAB_PROGRAM = 0, TAB_REMOTE = 1, TAB_DISPLAY = 2, TAB_ABOUT = 4, TAB_PHONE = 5, TAB_CONTROL = -1,
     ID_SPLASH_SCREEN = 20, ID_START_MINIMIZED = 21, ID_RUN_AT_STARTUP = 22,
     ID_DETECT_DECODER = 24, ID_DETECT_PLAYER = 25, ID_STARTUP_PLAYER = 27, ID_RESTART_PLAYER = 28,
-    ID_KEY_SERVER_PORT = 113
+    ID_KEY_SERVER_PORT = 113, ID_DISPLAY_WIDTH = 402, ID_DISPLAY_LINES = 403,
+    ID_DISPLAY_OSD_POSITION = 410, ID_DISPLAY_OSD_SECONDS = 411, ID_WEB_PORT = 603
 };
 
 const char NONE_SELECTED[] =
@@ -217,6 +218,42 @@ TEST_F(SettingsWindow, TabWalksThePageAndCtrlTabChangesTabs)
     /* Alt with a label's letter reaches its box. */
     ASSERT_TRUE(Type(Focus(main_), "alt+l"));
     EXPECT_TRUE(WaitFor([&] { return FocusId(main_) == ID_PLAYER_COMBO; })) << FocusId(main_);
+}
+
+/* Alt with a label's letter on the Display and Phone tabs reaches the box
+ * after the label (a group's letter its first box); on the About tab the
+ * home page link, and Tab goes on to the other link. */
+TEST_F(SettingsWindow, AltWithALabelsLetterOnTheOtherTabs)
+{
+    Start(NONE_SELECTED);
+    const struct {
+        int tab;
+        const char *keys;
+        int id;
+    } cases[] = {
+        {TAB_DISPLAY, "alt+w", ID_DISPLAY_WIDTH},  {TAB_DISPLAY, "alt+i", ID_DISPLAY_LINES},
+        {TAB_DISPLAY, "alt+o", ID_DISPLAY_OSD_POSITION}, {TAB_DISPLAY, "alt+t", ID_DISPLAY_OSD_SECONDS},
+        {TAB_PHONE, "alt+p", ID_WEB_PORT},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(ShowTab(*program_, c.tab));
+        ASSERT_TRUE(Type(Focus(main_), c.keys));
+        EXPECT_TRUE(WaitFor([&] { return FocusId(main_) == c.id; })) << FocusId(main_);
+        WaitKeysUp();
+    }
+    ASSERT_TRUE(ShowTab(*program_, TAB_ABOUT));
+    ASSERT_TRUE(Type(Focus(main_), "alt+h"));
+    auto link_focused = [&] {
+        HWND focus = Focus(main_);
+        char name[32] = "";
+        GetClassNameA(focus, name, sizeof name);
+        return focus && lstrcmpiA(name, "HYPERLINK") == 0 ? focus : (HWND)0;
+    };
+    HWND home = 0;
+    ASSERT_TRUE(WaitFor([&] { return (home = link_focused()) != 0; })) << FocusId(main_);
+    HWND next = Press("Tab");
+    EXPECT_TRUE(next && next != home && link_focused() == next) << "Tab reaches the other link";
 }
 
 TEST_F(SettingsWindow, EnterInTheKeyServersPortBoxAppliesIt)
