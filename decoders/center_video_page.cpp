@@ -7,9 +7,9 @@ static const char *fullScreenItems[] = {" Switch to 720 pixels width", " Keep cu
 static const char *colorDepthItems[] = {" Only 16 bits", " All modes (incl. 24 bits)", 0};
 
 static ControlEntry centerRows[] = {
-    {"BUTTONGROUP", ID_CENTER_FULL_SCREEN, 70, 26, 160, 72, "Full Screen", WS_VISIBLE,
+    {"BUTTONGROUP", ID_CENTER_FULL_SCREEN, 70, 26, 160, 72, "&Full Screen", WS_VISIBLE,
      fullScreenItems},
-    {"BUTTONGROUP", ID_CENTER_COLOR_DEPTH, 70, 126, 160, 72, "Color Depth", WS_VISIBLE,
+    {"BUTTONGROUP", ID_CENTER_COLOR_DEPTH, 70, 126, 160, 72, "&Color Depth", WS_VISIBLE,
      colorDepthItems},
 };
 

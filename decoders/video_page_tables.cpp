@@ -18,25 +18,25 @@ enum { DISC_TYPE_ROW = 1, DISC_TYPE_WIDTH = 100, DISC_TYPE_WIDTH_WITH_RGB = 70 }
 
 /* The RGB group is the last row, counted only while RgbPresent is set. */
 static ControlEntry encoderRows[] = {
-    {"BUTTONGROUP", ID_VIDEO_FRAME_RATE, 30, 10, 100, 84, "TV Frame Rate", WS_VISIBLE,
+    {"BUTTONGROUP", ID_VIDEO_FRAME_RATE, 30, 10, 100, 84, "TV &Frame Rate", WS_VISIBLE,
      frameRateItems},
-    {"BUTTONGROUP", ID_VIDEO_DISC_TYPE, 30, 102, DISC_TYPE_WIDTH, 64, "Disc Type", WS_VISIBLE,
+    {"BUTTONGROUP", ID_VIDEO_DISC_TYPE, 30, 102, DISC_TYPE_WIDTH, 64, "Disc &Type", WS_VISIBLE,
      discTypeItems},
-    {"BUTTONGROUP", ID_VIDEO_COLOR_SIGNAL, 170, 10, 100, 124, "TV Color Signal", WS_VISIBLE,
+    {"BUTTONGROUP", ID_VIDEO_COLOR_SIGNAL, 170, 10, 100, 124, "TV &Color Signal", WS_VISIBLE,
      colorSignalItems},
-    {"BUTTONGROUP", ID_VIDEO_IRE, 170, 142, 100, 40, "7.5 IRE Setup", WS_VISIBLE, offOnItems},
+    {"BUTTONGROUP", ID_VIDEO_IRE, 170, 142, 100, 40, "7.5 IRE &Setup", WS_VISIBLE, offOnItems},
     {"BUTTON", ID_VIDEO_AUTO_REFRESH, 30, 182, 114, 16, "&Automatic refresh",
      WS_VISIBLE | BS_AUTOCHECKBOX, 0},
     {"BUTTON", ID_VIDEO_REFRESH, 40, 206, 80, 24, "&Refresh", WS_VISIBLE, 0},
-    {"BUTTONGROUP", ID_VIDEO_RGB, 108, 102, 54, 64, "RGB", WS_VISIBLE, offOnItems},
+    {"BUTTONGROUP", ID_VIDEO_RGB, 108, 102, 54, 64, "R&GB", WS_VISIBLE, offOnItems},
 };
 enum { ENCODER_ROWS_WITH_RGB = sizeof encoderRows / sizeof encoderRows[0] };
 
 static ControlEntry tvMode3Rows[] = {
-    {"BUTTONGROUP", ID_VIDEO_TV_MODE, 75, 26, 150, 96, "TV Mode", WS_VISIBLE, tvMode3Items},
+    {"BUTTONGROUP", ID_VIDEO_TV_MODE, 75, 26, 150, 96, "TV &Mode", WS_VISIBLE, tvMode3Items},
 };
 static ControlEntry tvMode4Rows[] = {
-    {"BUTTONGROUP", ID_VIDEO_TV_MODE, 75, 26, 150, 120, "TV Mode", WS_VISIBLE, tvMode4Items},
+    {"BUTTONGROUP", ID_VIDEO_TV_MODE, 75, 26, 150, 120, "TV &Mode", WS_VISIBLE, tvMode4Items},
 };
 static ControlEntry noFeaturesRows[] = {
     {"STATIC", 0, 20, 60, 260, 16, "No supported features", WS_VISIBLE | SS_CENTER, 0},

@@ -116,23 +116,23 @@ struct Row {
 };
 
 const Row kEncoderRows[] = {
-    {"BUTTONGROUP", 300, 30, 10, 100, 84, "TV Frame Rate"},
-    {"BUTTONGROUP", 301, 30, 102, 100, 64, "Disc Type"},
-    {"BUTTONGROUP", 302, 170, 10, 100, 124, "TV Color Signal"},
-    {"BUTTONGROUP", 303, 170, 142, 100, 40, "7.5 IRE Setup"},
+    {"BUTTONGROUP", 300, 30, 10, 100, 84, "TV &Frame Rate"},
+    {"BUTTONGROUP", 301, 30, 102, 100, 64, "Disc &Type"},
+    {"BUTTONGROUP", 302, 170, 10, 100, 124, "TV &Color Signal"},
+    {"BUTTONGROUP", 303, 170, 142, 100, 40, "7.5 IRE &Setup"},
     {"BUTTON", 305, 30, 182, 114, 16, "&Automatic refresh"},
     {"BUTTON", 306, 40, 206, 80, 24, "&Refresh"},
 };
-const Row kRgbRow = {"BUTTONGROUP", 307, 108, 102, 54, 64, "RGB"};
-const Row kTvMode3Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 96, "TV Mode"}};
-const Row kTvMode4Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 120, "TV Mode"}};
+const Row kRgbRow = {"BUTTONGROUP", 307, 108, 102, 54, 64, "R&GB"};
+const Row kTvMode3Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 96, "TV &Mode"}};
+const Row kTvMode4Rows[] = {{"BUTTONGROUP", 300, 75, 26, 150, 120, "TV &Mode"}};
 const Row kNoFeaturesRows[] = {
     {"STATIC", 0, 20, 60, 260, 16, "No supported features"},
     {"STATIC", 0, 20, 88, 260, 56,
      "The functions \"Refresh Video\" and \"Toggle 7.5 IRE\" set the TV output of a Creative "
      "Encore Dxr2 or a LuxSonor LS-220 board: choose it as Decoder to use them."}};
-const Row kCenterRows[] = {{"BUTTONGROUP", 10, 70, 26, 160, 72, "Full Screen"},
-                           {"BUTTONGROUP", 20, 70, 126, 160, 72, "Color Depth"}};
+const Row kCenterRows[] = {{"BUTTONGROUP", 10, 70, 26, 160, 72, "&Full Screen"},
+                           {"BUTTONGROUP", 20, 70, 126, 160, 72, "&Color Depth"}};
 
 std::vector<std::string> ItemTexts(HWND group)
 {
@@ -570,3 +570,30 @@ TEST_F(VideoTest, LuxSonorWindowThroughTheStandIn)
 }
 
 }  // namespace
+
+/* Alt with a group's underlined letter reaches the group's first button
+ * (the dialog manager finds the title inside the group's own window). */
+TEST_F(VideoTest, AltWithAGroupsLetterReachesItsFirstButton)
+{
+    RgbPresent = 1;
+    HWND page = Show();
+    ASSERT_NE(nullptr, page);
+    /* Enabled, as with a board that has every setting (a disabled group is
+     * passed over). */
+    for (int id : {ID_VIDEO_FRAME_RATE, ID_VIDEO_DISC_TYPE, ID_VIDEO_COLOR_SIGNAL, ID_VIDEO_IRE,
+                   ID_VIDEO_RGB})
+        EnableWindow(host_.control(id), TRUE);
+    const struct {
+        char letter;
+        int group;
+    } cases[] = {{'f', ID_VIDEO_FRAME_RATE}, {'t', ID_VIDEO_DISC_TYPE},
+                 {'c', ID_VIDEO_COLOR_SIGNAL}, {'s', ID_VIDEO_IRE}, {'g', ID_VIDEO_RGB}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter);
+        SetFocus(host_.control(ID_VIDEO_REFRESH));
+        ASSERT_EQ(host_.control(ID_VIDEO_REFRESH), GetFocus());
+        MSG msg = {GetFocus(), WM_SYSCHAR, (WPARAM)c.letter, 0x20000001, 0, {0, 0}};
+        EXPECT_TRUE(IsDialogMessageA(page, &msg));
+        EXPECT_EQ(GetDlgItem(host_.control(c.group), 0), GetFocus());
+    }
+}

@@ -80,11 +80,11 @@ TEST_F(CenterPageTest, LayoutOfTheTwoGroups)
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ("BUTTONGROUP", rows[0].window_class);
     EXPECT_EQ(10, rows[0].id);
-    EXPECT_EQ("Full Screen", rows[0].text);
+    EXPECT_EQ("&Full Screen", rows[0].text);
     EXPECT_EQ((std::vector<int>{70, 26, 160, 72}),
               (std::vector<int>{rows[0].x, rows[0].y, rows[0].width, rows[0].height}));
     EXPECT_EQ(20, rows[1].id);
-    EXPECT_EQ("Color Depth", rows[1].text);
+    EXPECT_EQ("&Color Depth", rows[1].text);
     EXPECT_EQ((std::vector<int>{70, 126, 160, 72}),
               (std::vector<int>{rows[1].x, rows[1].y, rows[1].width, rows[1].height}));
     EXPECT_EQ(" Switch to 720 pixels width", WindowText(Item(10, 0)));

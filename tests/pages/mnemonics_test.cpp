@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "core/settings.h"
 #include "decoders/center_video_page.h"
+#include "decoders/decoder_table.h"
 #include "decoders/video_pages.h"
 #include "display/display.h"
 #include "keys/remote_page.h"
@@ -56,16 +58,18 @@ const struct {
     const char *name;
     PageTable *table;
     const char *letters; /* in the rows' order */
+    int rgb;             /* the encoder page with its RGB group */
 } pages[] = {
     {"Program", &ProgramPage, "SMEYRTC"},
     {"Remote", &RemotePage, "KARPVSEOW"},
     {"Display", &DisplayPage, "PWIBSOT"},
     {"Phone", &PhonePage, "SPAOF"},
     {"About", &AboutPage, "H"},
-    {"Video (encoder)", &EncoderVideoPage, "AR"},
-    {"Video (TV mode, 3)", &TvModePage3, ""},
-    {"Video (TV mode, 4)", &TvModePage4, ""},
-    {"Video (centre)", &CenterVideoPage, ""},
+    {"Video (encoder)", &EncoderVideoPage, "FTCSAR"},
+    {"Video (encoder, RGB)", &EncoderVideoPage, "FTCSARG", 1},
+    {"Video (TV mode, 3)", &TvModePage3, "M"},
+    {"Video (TV mode, 4)", &TvModePage4, "M"},
+    {"Video (centre)", &CenterVideoPage, "FC"},
     {"Video (none)", &NoFeaturesPage, ""},
 };
 
@@ -77,7 +81,15 @@ TEST(Mnemonics, EveryTabsLettersAndNoClash)
     ASSERT_EQ("DL", main_letters);
     for (const auto &page : pages) {
         SCOPED_TRACE(page.name);
+        unsigned char kind = VideoPageKind;
+        int rgb = RgbPresent;
+        VideoPageKind = VIDEO_PAGE_TV_ENCODER;
+        RgbPresent = page.rgb;
+        VideoPageTable();
         std::string letters = Mnemonics(*page.table);
+        VideoPageKind = kind;
+        RgbPresent = rgb;
+        VideoPageTable();
         EXPECT_EQ(page.letters, letters);
         for (size_t i = 0; i < letters.size(); ++i) {
             EXPECT_EQ(std::string::npos, main_letters.find(letters[i]))
