@@ -332,28 +332,9 @@ int StartKeyServer(unsigned port, int network, int *error)
     const ServerSocketApi *sockets = StartServerSockets();
     if (!sockets)
         return Fail(error, KEY_SERVER_NO_SOCKETS);
-    SOCKET listener = sockets->open_socket(AF_INET, SOCK_STREAM, 0);
+    int code = 0;
+    SOCKET listener = OpenServerListener(sockets, port, network, LISTEN_BACKLOG, &code);
     if (listener == INVALID_SOCKET) {
-        int code = sockets->last_error();
-        EndServerSockets();
-        return Fail(error, code);
-    }
-    struct sockaddr_in address;
-    memset(&address, 0, sizeof address);
-    address.sin_family = AF_INET;
-    /* Network byte order, written byte by byte. */
-    unsigned char *port_bytes = (unsigned char *)&address.sin_port;
-    port_bytes[0] = (unsigned char)(port >> 8);
-    port_bytes[1] = (unsigned char)port;
-    unsigned char *host_bytes = (unsigned char *)&address.sin_addr;
-    if (!network) {
-        host_bytes[0] = 127;
-        host_bytes[3] = 1;
-    }
-    if (sockets->bind_socket(listener, (const struct sockaddr *)&address, sizeof address) != 0 ||
-        sockets->listen_socket(listener, LISTEN_BACKLOG) != 0) {
-        int code = sockets->last_error();
-        sockets->close_socket(listener);
         EndServerSockets();
         return Fail(error, code);
     }

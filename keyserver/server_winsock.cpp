@@ -1,6 +1,8 @@
 #include "core/dll_functions.h"
 #include "keyserver/server_winsock.h"
 
+#include <string.h>
+
 const char *serverSocketLibrary = "wsock32.dll";
 
 static ServerSocketApi api;
@@ -42,4 +44,33 @@ void EndServerSockets(void)
      * still be inside it. */
     if (library)
         api.cleanup();
+}
+
+SOCKET OpenServerListener(const ServerSocketApi *sockets, unsigned port, int network, int backlog,
+                          int *error)
+{
+    SOCKET listener = sockets->open_socket(AF_INET, SOCK_STREAM, 0);
+    if (listener == INVALID_SOCKET) {
+        *error = sockets->last_error();
+        return INVALID_SOCKET;
+    }
+    struct sockaddr_in address;
+    memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    /* Network byte order, written byte by byte. */
+    unsigned char *port_bytes = (unsigned char *)&address.sin_port;
+    port_bytes[0] = (unsigned char)(port >> 8);
+    port_bytes[1] = (unsigned char)port;
+    unsigned char *host_bytes = (unsigned char *)&address.sin_addr;
+    if (!network) {
+        host_bytes[0] = 127;
+        host_bytes[3] = 1;
+    }
+    if (sockets->bind_socket(listener, (const struct sockaddr *)&address, sizeof address) != 0 ||
+        sockets->listen_socket(listener, backlog) != 0) {
+        *error = sockets->last_error();
+        sockets->close_socket(listener);
+        return INVALID_SOCKET;
+    }
+    return listener;
 }

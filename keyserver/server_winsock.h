@@ -31,4 +31,10 @@ const ServerSocketApi *StartServerSockets(void);
 /* Ends one start of StartServerSockets. */
 void EndServerSockets(void);
 
+/* A socket listening on port (on 127.0.0.1 only unless network), with
+ * backlog waiting connections. INVALID_SOCKET when it cannot be opened, with
+ * the system's error code in *error. */
+SOCKET OpenServerListener(const ServerSocketApi *sockets, unsigned port, int network, int backlog,
+                          int *error);
+
 #endif

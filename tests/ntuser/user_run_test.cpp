@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "support/files.h"
 #include "support/harness.h"
 
 namespace {
@@ -23,26 +24,17 @@ const std::string kUsers =
 const std::string kPlain = "[CD]\r\nActionMain=Program Open C:\\CD.EXE\r\n";
 const char kSwitch[] = "NewSettings Open MIRABEAM.AIR NoBar  \"\"";
 
+/* The file's bytes, "(missing)" when it cannot be read. */
 std::string FileText(const std::string &path)
 {
-    std::string out;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return "(missing)";
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.append(buffer, n);
-    fclose(f);
-    return out;
+    bool found = false;
+    std::string text = ReadWholeFile(path, &found);
+    return found ? text : "(missing)";
 }
 
 void WriteText(const std::string &path, const std::string &text)
 {
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f) << path;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
+    ASSERT_TRUE(WriteWholeFile(path, text)) << path;
 }
 
 std::string Animax(const char *name) { return std::string(kAnimax) + "\\" + name; }

@@ -480,6 +480,31 @@ HWND WaitForPage(const char *part, int button, int timeout_ms = 30000)
     return page && DialogTexts(page).find(part) != std::string::npos ? page : 0;
 }
 
+/* Uninstall on the uninstaller's first page. */
+void ConfirmUninstall()
+{
+    HWND confirm = 0;
+    ASSERT_TRUE(WaitFor([&] { return (confirm = FindUninstallerWindow(IDOK)) != 0; }, 30000))
+        << "the uninstaller's first page";
+    Press(confirm, IDOK);
+}
+
+/* The text of the uninstaller's box that holds part, once it shows (what
+ * was last seen when none came), then OK on it. */
+std::string UninstallerBoxSaying(const char *part)
+{
+    HWND box = 0;
+    std::string text;
+    EXPECT_TRUE(WaitFor([&] {
+        box = FindUninstallerWindow(IDOK);
+        text = box ? MessageBoxText(box) : "";
+        return text.find(part) != std::string::npos;
+    }, 30000)) << "the uninstaller's box saying " << part << ": " << text;
+    if (box)
+        Press(box, IDOK);
+    return text;
+}
+
 /* The progress page of the setup program or the uninstaller at its end: it
  * stays, with its log behind "Show details", until Next is pressed, and
  * finished_text (the next page's) is not shown before. */
@@ -556,10 +581,7 @@ TEST_F(Release, UninstallAskedToRemoveTheSettingsLeavesNothing)
     temp.restore();
     ASSERT_TRUE(uninstaller);
     CloseHandle(uninstaller);
-    HWND confirm = 0;
-    ASSERT_TRUE(WaitFor([&] { return (confirm = FindUninstallerWindow(IDOK)) != 0; }, 30000))
-        << "the uninstaller's first page";
-    Press(confirm, IDOK);
+    ASSERT_NO_FATAL_FAILURE(ConfirmUninstall());
     HWND question = 0;
     ASSERT_TRUE(WaitFor([&] { return (question = FindUninstallerWindow(IDNO)) != 0; }, 30000))
         << "the question whether to keep the settings";
@@ -594,20 +616,11 @@ TEST_F(Release, UninstallKeepsOriginalsThatCouldNotGoBackAndSaysWhy)
     HANDLE uninstaller = RunCommand("\"" + InstalledFile("uninstall.exe") + "\"");
     ASSERT_TRUE(uninstaller);
     CloseHandle(uninstaller);
-    HWND confirm = 0;
-    ASSERT_TRUE(WaitFor([&] { return (confirm = FindUninstallerWindow(IDOK)) != 0; }, 30000));
-    Press(confirm, IDOK);
-    HWND box = 0;
-    std::string text;
-    EXPECT_TRUE(WaitFor([&] {
-        box = FindUninstallerWindow(IDOK);
-        text = box ? MessageBoxText(box) : "";
-        return text.find("could not put back") != std::string::npos;
-    }, 30000)) << "the uninstaller says why it keeps the files: " << text;
+    ASSERT_NO_FATAL_FAILURE(ConfirmUninstall());
+    /* It says why it keeps the files. */
+    std::string text = UninstallerBoxSaying("could not put back");
     EXPECT_NE(std::string::npos, text.find(kInstallDir)) << text;
     bool asked = false;
-    if (box)
-        Press(box, IDOK);
     ASSERT_TRUE(WaitFor([&] {
         asked = asked || FindUninstallerWindow(IDNO) != 0;
         return !KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey);
@@ -896,20 +909,11 @@ TEST_F(Release, UninstallSetsAForcedDxr2FrameRateBackToTheDisc)
         ASSERT_TRUE(uninstaller);
         CloseHandle(uninstaller);
         if (locked) {
-            HWND confirm = 0;
-            ASSERT_TRUE(WaitFor([&] { return (confirm = FindUninstallerWindow(IDOK)) != 0; }, 30000));
-            Press(confirm, IDOK);
-            HWND box = 0;
-            std::string text;
-            EXPECT_TRUE(WaitFor([&] {
-                box = FindUninstallerWindow(IDOK);
-                text = box ? MessageBoxText(box) : "";
-                return text.find("Dxr2") != std::string::npos;
-            }, 30000)) << "the user is told: " << text;
+            ASSERT_NO_FATAL_FAILURE(ConfirmUninstall());
+            /* The user is told. */
+            std::string text = UninstallerBoxSaying("Dxr2");
             EXPECT_NE(std::string::npos, text.find("microcode is DVD1.UX in the Creative driver folder"))
                 << text;
-            if (box)
-                Press(box, IDOK);
         }
         ASSERT_TRUE(WaitUninstalled());
         if (locked)
