@@ -93,7 +93,11 @@ pass() {
         rc=${PIPESTATUS[0]}
         cp "$build/Testing/Temporary/LastTest.log" "$build/pass-$booted-output.log" 2>/dev/null || true
         local skips
-        skips=$(skipped "$build/pass-$booted-output.log")
+        # GTEST_SKIP's cases, and whole entries that said they skip (ctest's
+        # SKIP_RETURN_CODE).
+        skips=$( (skipped "$build/pass-$booted-output.log"
+                  sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1: the whole entry/p' \
+                      "$build/pass-$booted.log") | sed '/^$/d')
         if [ -n "$skips" ]; then
             echo "$name: $(printf '%s\n' "$skips" | wc -l) case(s) skipped:"
             printf '  %s\n' "$skips"

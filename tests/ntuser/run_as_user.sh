@@ -13,7 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAILED: $*"; exit 1; }
 [ "$(id -u)" = 0 ] || fail "needs root: it makes a user and runs Wine as that user"
 case ${MIRABEAM_WINVER:-} in
-    win95|win98|winme) fail "an NT-family test: run it in the NT pass" ;;
+    # Windows 9x has no user accounts whose files the system keeps apart:
+    # nothing to run there (CTest's SKIP_RETURN_CODE).
+    win95|win98|winme) echo "SKIPPED: an NT-family test, the prefix is in $MIRABEAM_WINVER mode"; exit 77 ;;
 esac
 
 user=mbuser$$
